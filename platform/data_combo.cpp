@@ -1,0 +1,131 @@
+#include "platform/data_combo.h"
+
+#include "platform/data_control.h"
+
+#include <QLineEdit>
+
+namespace {
+QString valueText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d)))
+            return QString::number(static_cast<qint64>(d));
+    }
+    return v.toString();
+}
+} // namespace
+
+DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
+{
+    setObjectName(name);
+    setLayoutDirection(Qt::RightToLeft);
+    if (style == Editable) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        connect(this, &QComboBox::editTextChanged, this, &DataCombo::onEditText);
+    }
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DataCombo::onIndex);
+}
+
+void DataCombo::setRowSource(DataControl *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source)
+        connect(m_source, &DataControl::refreshed, this, &DataCombo::refresh);
+}
+
+QString DataCombo::text() const { return isEditable() ? currentText() : (m_chosen >= 0 ? m_texts[m_chosen] : QString()); }
+
+QString DataCombo::boundText() const { return m_chosen >= 0 ? m_bound.value(m_chosen) : QString(); }
+
+void DataCombo::setText(const QString &text)
+{
+    const int i = m_texts.indexOf(text);
+    if (isEditable()) {
+        if (currentText() == text) {
+            // The same text again still chooses the first row of that text.
+            m_chosen = i;
+            return;
+        }
+        setEditText(text);
+    } else {
+        setCurrentIndex(i);
+    }
+}
+
+void DataCombo::reload()
+{
+    m_texts.clear();
+    m_bound.clear();
+    if (m_source && m_source->isOpen()) {
+        Recordset &rs = m_source->recordset();
+        const QStringList names = rs.fieldNames();
+        int listCol = -1, boundCol = -1;
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(m_listField, Qt::CaseInsensitive) == 0 && listCol < 0)
+                listCol = i;
+            if (names[i].compare(m_boundColumn, Qt::CaseInsensitive) == 0 && boundCol < 0)
+                boundCol = i;
+        }
+        if (listCol >= 0) {
+            const long n = rs.recordCount();
+            for (long r = 0; r < n; ++r) {
+                m_texts << valueText(rs.value(r, listCol));
+                m_bound << (boundCol >= 0 ? valueText(rs.value(r, boundCol)) : QString());
+            }
+        }
+    }
+    m_loading = true;
+    clear();
+    addItems(m_texts);
+    m_loading = false;
+}
+
+void DataCombo::refresh()
+{
+    const QString shown = text();
+    reload();
+    m_loading = true;
+    const int i = m_texts.indexOf(shown);
+    setCurrentIndex(i);
+    if (isEditable())
+        setEditText(shown);
+    m_chosen = i;
+    m_loading = false;
+    if (shown != m_lastText) {
+        m_lastText = shown;
+        emit changed();
+    }
+}
+
+void DataCombo::onEditText(const QString &text)
+{
+    if (m_loading)
+        return;
+    // A row picked from the list keeps its own index, even when an earlier
+    // row has the same text.
+    const int current = currentIndex();
+    m_chosen = current >= 0 && m_texts.value(current) == text ? current : m_texts.indexOf(text);
+    if (text != m_lastText) {
+        m_lastText = text;
+        emit changed();
+    }
+}
+
+void DataCombo::onIndex(int index)
+{
+    if (m_loading)
+        return;
+    m_chosen = index;
+    const QString shown = text();
+    if (shown != m_lastText) {
+        m_lastText = shown;
+        emit changed();
+    }
+}

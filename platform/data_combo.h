@@ -1,0 +1,49 @@
+#pragma once
+// A pick list fed by a data control: it shows the list field of the rows and
+// returns the bound column of the chosen row. Editable (typing a row's text
+// chooses it) or pick-only. Starts empty with no row chosen.
+
+#include <QComboBox>
+#include <QPointer>
+#include <QVariant>
+
+class DataControl;
+
+class DataCombo : public QComboBox {
+    Q_OBJECT
+public:
+    enum Style { Editable, PickOnly };
+    explicit DataCombo(const QString &name, Style style, QWidget *parent = nullptr);
+
+    void setRowSource(DataControl *source);
+    void setListField(const QString &field) { m_listField = field; }
+    void setBoundColumn(const QString &field) { m_boundColumn = field; }
+
+    // The shown text; setting it chooses the first row of that text, any
+    // other text leaves no row chosen.
+    QString text() const;
+    void setText(const QString &text);
+    // The bound column of the chosen row as text; "" when none is chosen.
+    QString boundText() const;
+    // Re-reads the rows of the row source (already refreshed); the shown
+    // text stays and chooses again.
+    void refresh();
+
+signals:
+    // The shown text changed, by the user or by the program.
+    void changed();
+
+private:
+    void reload();
+    void onEditText(const QString &text);
+    void onIndex(int index);
+
+    QPointer<DataControl> m_source;
+    QString m_listField;
+    QString m_boundColumn;
+    QStringList m_texts;
+    QStringList m_bound;
+    int m_chosen = -1;
+    bool m_loading = false;
+    QString m_lastText;
+};

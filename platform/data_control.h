@@ -1,0 +1,130 @@
+#pragma once
+// The data control and its record set: a SELECT text over a data file,
+// rows fetched on demand in blocks (never a whole table), the current row,
+// fields by name without regard to case, and AddNew / Update / Delete of the
+// current row of a single-table source.
+
+#include "platform/database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <map>
+#include <memory>
+
+class DataControl;
+
+class Recordset {
+public:
+    explicit Recordset(DataControl &owner) : m_owner(owner) {}
+
+    // The exact number of rows (counted once per refresh, on first ask).
+    long recordCount();
+    // True when the query found nothing; fetches at most one row.
+    bool isEmpty();
+    bool eof();  // the current position is after the last row (or none)
+    bool bof();
+
+    // The 0-based index of the current row; -1 when there is none.
+    long position() const { return m_pos; }
+    void move(long row);  // clamps to the rows; -1 = none
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    QStringList fieldNames();
+    bool hasField(const QString &name);
+    // The field of the current row (or of the row being added); a null
+    // QVariant for an empty field. Fails when there is no current row or no
+    // such field.
+    QVariant field(const QString &name);
+    // Strict readings: fail on an empty field.
+    double number(const QString &name);
+    QString text(const QString &name);
+    qint64 integer(const QString &name);
+    // The value of a row and column without moving (the grid).
+    QVariant value(long row, int column);
+
+    // Changes a field of the current row or of the row being added; kept
+    // until update().
+    void setField(const QString &name, const QVariant &value);
+    void addNew();
+    // Writes the added or changed row; afterwards the row (its key included)
+    // is the current row.
+    void update();
+    void cancelUpdate();
+    bool editing() const { return m_adding || !m_changes.isEmpty(); }
+    // Deletes the current row from the file at once.
+    void deleteCurrent();
+
+private:
+    friend class DataControl;
+    using Row = QVector<QVariant>;
+    void reset();
+    void ensureColumns();
+    const Row *rowAt(long row);
+    int columnIndex(const QString &name);
+    void requireTable(const char *operation);
+    void invalidateRows();
+
+    DataControl &m_owner;
+    QStringList m_columns;
+    QHash<QString, int> m_columnIndex;  // lower-case name -> column
+    bool m_columnsKnown = false;
+    long m_count = -1;
+    long m_pos = -1;
+    std::map<long, QVector<Row>> m_blocks;  // block number -> rows
+    QList<long> m_blockOrder;               // least recently used first
+    bool m_adding = false;
+    QHash<QString, QVariant> m_changes;     // lower-case name -> value
+    Row m_detached;                         // the row just added, shown until the next move
+    bool m_hasDetached = false;
+};
+
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(const QString &name = {}, QObject *parent = nullptr);
+    ~DataControl() override;
+
+    void setConnectionString(const QString &connStr);
+    QString connectionString() const { return m_connStr; }
+    // A SELECT text with numbers only; takes effect at the next refresh().
+    void setRecordSource(const QString &sql);
+    QString recordSource() const { return m_source; }
+    // Re-runs the record source; positions on the first row. Fails with
+    // DataError (missing file, wrong password, missing table or field).
+    void refresh();
+    bool isOpen() const { return m_open; }
+
+    Recordset &recordset() { return m_rs; }
+    long recordCount() { return m_rs.recordCount(); }
+
+    Database &database();
+
+    static constexpr int BlockSize = 256;
+
+signals:
+    void refreshed();                 // new rows after refresh()
+    void currentChanged(long row);    // the current row moved
+    void rowChanged(long row);        // a row's values were written
+
+private:
+    friend class Recordset;
+    void parseSource();
+    QVector<Recordset::Row> fetchBlock(long block);
+
+    QString m_connStr;
+    QString m_source;
+    QString m_activeSource;
+    std::shared_ptr<Database> m_db;
+    bool m_open = false;
+    Recordset m_rs;
+    // For single-table sources: the table and the select with rowid added.
+    QString m_table;
+    QString m_keyedSource;
+    QString m_keyedSelect;
+};

@@ -1,0 +1,306 @@
+#include "platform/database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+struct Registry {
+    QHash<QString, std::shared_ptr<Database>> byKey;  // canonical file + password
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString canonical(const QString &file)
+{
+    const QFileInfo fi(file);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+QString unquote(QString v)
+{
+    v = v.trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return v;
+}
+
+// Opens and keys a file; the first read proves the password.
+sqlite3 *openHandle(const QString &file, const QString &password, bool create)
+{
+    if (!create && !QFileInfo(file).isFile())
+        throw DataError(QStringLiteral("data file missing: %1").arg(file));
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        sqlite3_close(db);
+        throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
+    }
+    const QByteArray key = password.toUtf8();
+    rc = sqlite3_key(db, key.constData(), key.size());
+    auto check = [&](const char *sql) {
+        char *err = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "error");
+            sqlite3_free(err);
+            sqlite3_close(db);
+            throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
+        }
+    };
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DataError(QStringLiteral("cannot key %1").arg(file));
+    }
+    check("SELECT count(*) FROM sqlite_master");
+    sqlite3_busy_timeout(db, 5000);
+    // A saved receipt must survive a killed process or a power cut: the
+    // write-ahead log with a full sync at every commit gives that with one
+    // sync per save.
+    check("PRAGMA journal_mode=WAL");
+    check("PRAGMA synchronous=FULL");
+    check("PRAGMA foreign_keys=OFF");
+    return db;
+}
+} // namespace
+
+ConnectionInfo parseConnectionString(const QString &connStr)
+{
+    ConnectionInfo info;
+    // Split on ';' outside double quotes.
+    QStringList parts;
+    QString cur;
+    bool quoted = false;
+    for (QChar c : connStr) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char(';') && !quoted) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts << cur;
+    for (const QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = unquote(part.mid(eq + 1));
+        if (key == QLatin1String("data source"))
+            info.dataSource = value;
+        else if (key == QLatin1String("jet oledb:database password"))
+            info.password = value;
+    }
+    return info;
+}
+
+QString makeConnectionString(const QString &file, const QString &password)
+{
+    QString pw = password;
+    if (pw.contains(QLatin1Char(';')) || pw.contains(QLatin1Char('"')) || pw != pw.trimmed())
+        pw = QLatin1Char('"') + QString(pw).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file +
+           QStringLiteral(";Jet OLEDB:Database Password=") + pw + QLatin1Char(';');
+}
+
+Database::~Database()
+{
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+std::shared_ptr<Database> Database::open(const QString &connStr)
+{
+    const ConnectionInfo info = parseConnectionString(connStr);
+    if (info.dataSource.isEmpty())
+        throw DataError(QStringLiteral("no data source in the connection string"));
+    const QString key = canonical(info.dataSource) + QLatin1Char('\n') + info.password;
+    auto &map = registry().byKey;
+    auto it = map.find(key);
+    if (it != map.end() && it.value()->m_db)
+        return it.value();
+    sqlite3 *h = openHandle(info.dataSource, info.password, false);
+    if (it != map.end()) {
+        it.value()->m_db = h;  // reopened after closeFile()
+        return it.value();
+    }
+    std::shared_ptr<Database> db(new Database(info.dataSource, h));
+    db->m_password = info.password;
+    map.insert(key, db);
+    return db;
+}
+
+std::shared_ptr<Database> Database::openFile(const QString &file, const QString &password, bool create)
+{
+    std::shared_ptr<Database> db(new Database(file, openHandle(file, password, create)));
+    db->m_password = password;
+    return db;
+}
+
+void Database::closeFile(const QString &file)
+{
+    const QString c = canonical(file);
+    for (auto &db : registry().byKey) {
+        if (canonical(db->m_file) == c && db->m_db) {
+            sqlite3_close(db->m_db);
+            db->m_db = nullptr;
+        }
+    }
+}
+
+void Database::closeAll()
+{
+    for (auto &db : registry().byKey) {
+        if (db->m_db) {
+            sqlite3_close(db->m_db);
+            db->m_db = nullptr;
+        }
+    }
+    registry().byKey.clear();
+}
+
+sqlite3 *Database::handle()
+{
+    if (!m_db)
+        m_db = openHandle(m_file, m_password, false);
+    return m_db;
+}
+
+void Database::fail(const QString &what)
+{
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    throw DataError(what + QStringLiteral(": ") + msg);
+}
+
+void Database::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw DataError(msg);
+    }
+}
+
+int Database::execute(const QString &sql, const QVariantList &values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    st.step();
+    return sqlite3_changes(handle());
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+qint64 Database::lastInsertId() { return sqlite3_last_insert_rowid(handle()); }
+
+void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+void Database::commit() { exec(QStringLiteral("COMMIT")); }
+void Database::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK) {
+        m_stmt = nullptr;
+        db.fail(QStringLiteral("cannot run \"%1\"").arg(sql));
+    }
+    if (!m_stmt)
+        throw DataError(QStringLiteral("empty statement"));
+}
+
+Database::Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Database::Statement::bind(int index, const QVariant &value)
+{
+    int rc;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail(QStringLiteral("cannot bind value %1").arg(index));
+}
+
+void Database::Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+}
+
+bool Database::Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail(QStringLiteral("query failed"));
+}
+
+int Database::Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Database::Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+
+QVariant Database::Statement::column(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                          sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default: return QVariant();
+    }
+}

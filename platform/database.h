@@ -1,0 +1,93 @@
+#pragma once
+// One shared SQLCipher connection per data file. Keying a connection runs the
+// key derivation, so every data control on a file shares the one connection
+// opened for it. A connection can be closed and reopened as one step
+// (restore, library replacement).
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Every failing data operation raises this; the window's handler decides what
+// the operator sees.
+class DataError : public std::runtime_error {
+public:
+    explicit DataError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+struct ConnectionInfo {
+    QString dataSource;  // the file
+    QString password;    // the database password
+};
+// Reads "Provider=...;Data Source=<file>;Jet OLEDB:Database Password=<pw>;".
+ConnectionInfo parseConnectionString(const QString &connStr);
+// Builds such a string for a file and a password.
+QString makeConnectionString(const QString &file, const QString &password);
+
+class Database {
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The shared connection of a connection string; opens it on first use.
+    // Fails with DataError when the file is missing, the password wrong, or
+    // the file no data file of this program. Never creates a file.
+    static std::shared_ptr<Database> open(const QString &connStr);
+    // Opens a file of our own (the maker of data files and the tools);
+    // create = true makes a new file.
+    static std::shared_ptr<Database> openFile(const QString &file, const QString &password, bool create);
+
+    // Closes every shared connection of a file and opens it again on the
+    // next use (after the file was replaced).
+    static void closeFile(const QString &file);
+    static void closeAll();
+
+    sqlite3 *handle();
+    QString file() const { return m_file; }
+
+    // Runs statements without results (schema, pragmas).
+    void exec(const QString &sql);
+    // Runs one statement with bound values; returns the rows changed.
+    int execute(const QString &sql, const QVariantList &values = {});
+    // Runs a query and returns the first column of its first row (null when none).
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    qint64 lastInsertId();
+
+    void begin();
+    void commit();
+    void rollback();
+
+    // A prepared statement that finalizes itself.
+    class Statement {
+    public:
+        Statement(Database &db, const QString &sql);
+        ~Statement();
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        void bind(int index, const QVariant &value);  // 1-based
+        void bindAll(const QVariantList &values);
+        bool step();  // true while a row is there
+        int columnCount() const;
+        QString columnName(int i) const;
+        QVariant column(int i) const;
+        sqlite3_stmt *raw() { return m_stmt; }
+
+    private:
+        Database &m_db;
+        sqlite3_stmt *m_stmt = nullptr;
+    };
+
+    [[noreturn]] void fail(const QString &what);
+
+private:
+    Database(const QString &file, sqlite3 *db) : m_file(file), m_db(db) {}
+    QString m_file;
+    QString m_password;
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "platform/seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace seam {
+namespace {
+struct TestState {
+    bool enabled = false;
+    QList<bool> answers;
+    QStringList fileNames;
+    QList<Shown> shown;
+    QStringList pages;
+    QList<QStringList> programs;
+    QList<QWidget *> modals;
+    int ends = 0;
+    QDateTime now;
+};
+TestState &state()
+{
+    static TestState s;
+    return s;
+}
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton runBox(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                                   QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(toQt(icon), title, text, buttons, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+} // namespace
+
+void message(QWidget *parent, const QString &text, const QString &title, Icon icon)
+{
+    if (state().enabled) {
+        state().shown.append({text, title, icon, false, false});
+        return;
+    }
+    runBox(parent, text, title, icon, QMessageBox::Ok);
+}
+
+bool ask(QWidget *parent, const QString &text, const QString &title, Icon icon)
+{
+    if (state().enabled) {
+        const bool yes = state().answers.isEmpty() ? false : state().answers.takeFirst();
+        state().shown.append({text, title, icon, true, yes});
+        return yes;
+    }
+    return runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString openFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir)
+{
+    if (state().enabled)
+        return state().fileNames.isEmpty() ? QString() : state().fileNames.takeFirst();
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir)
+{
+    if (state().enabled)
+        return state().fileNames.isEmpty() ? QString() : state().fileNames.takeFirst();
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+void openPage(const QString &pathOrUrl)
+{
+    if (state().enabled) {
+        state().pages.append(pathOrUrl);
+        return;
+    }
+    const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
+    QDesktopServices::openUrl(url);
+}
+
+void startProgram(const QString &program, const QStringList &arguments)
+{
+    if (state().enabled) {
+        state().programs.append(QStringList{program} + arguments);
+        return;
+    }
+    QProcess::startDetached(program, arguments);
+}
+
+void showModal(QWidget *window)
+{
+    if (state().enabled) {
+        state().modals.append(window);
+        window->show();
+        return;
+    }
+    // A local loop until the window is hidden or destroyed, so that windows
+    // built on QWidget and on QDialog behave alike.
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    QEventLoop loop;
+    struct Watcher : QObject {
+        QEventLoop *loop;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+                loop->quit();
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (window->isVisible())
+        loop.exec();
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+void endProgram()
+{
+    if (state().enabled) {
+        ++state().ends;
+        return;
+    }
+    // Every window is closed and the event loop left; nothing pending is
+    // written anywhere else, data files are written at each save.
+    QApplication::closeAllWindows();
+    std::exit(0);
+}
+
+QDateTime now()
+{
+    if (state().now.isValid())
+        return state().now;
+    return QDateTime::currentDateTime();
+}
+
+namespace testing {
+void enable() { state().enabled = true; }
+bool enabled() { return state().enabled; }
+void answer(bool yes) { state().answers.append(yes); }
+void fileName(const QString &name) { state().fileNames.append(name); }
+const QList<Shown> &shown() { return state().shown; }
+QStringList pagesOpened() { return state().pages; }
+QList<QStringList> programsStarted() { return state().programs; }
+QList<QWidget *> modalWindows() { return state().modals; }
+int endRequests() { return state().ends; }
+void clear()
+{
+    TestState &s = state();
+    s.answers.clear();
+    s.fileNames.clear();
+    s.shown.clear();
+    s.pages.clear();
+    s.programs.clear();
+    s.modals.clear();
+    s.ends = 0;
+}
+void setNow(const QDateTime &t) { state().now = t; }
+} // namespace testing
+} // namespace seam

@@ -1,0 +1,28 @@
+#include "start.h"
+
+#include "platform/report/fonts.h"
+#include "station/login/frm_login.h"
+#include "station/shared_state.h"
+#include "station/window_registry.h"
+#include "station/main_window/frm_main.h"
+
+#include <QApplication>
+
+int startProgram(int argc, char **argv, int edition)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(edition == 1 ? QStringLiteral("TolvarV1") : QStringLiteral("TolvarV3"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    installPersianFonts();
+    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
+    // The program ends by its exit buttons, not when its last window closes
+    // (the login closes before the main window opens).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    shared().Edition = edition;
+    registerStationWindows();
+
+    auto *login = new FrmLogin;
+    login->show();
+    return app.exec();
+}

@@ -1,0 +1,216 @@
+#include "station/login/frm_login.h"
+
+#include "platform/data_combo.h"
+#include "platform/data_control.h"
+#include "platform/install_settings.h"
+#include "platform/program_folder.h"
+#include "platform/seams.h"
+#include "platform/twips.h"
+#include "station/common/number_filter.h"
+#include "station/login/password.h"
+#include "station/shared_state.h"
+#include "station/window_registry.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace {
+const QString kDataFileError = QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است ");
+
+// A settings-row field that must fit an unsigned 8-bit shared value.
+quint8 byteField(Recordset &rs, const char *name)
+{
+    const double v = rs.number(QLatin1String(name));
+    if (v < 0 || v > 255)
+        throw DataError(QStringLiteral("%1 out of range").arg(QLatin1String(name)));
+    return static_cast<quint8>(qRound(v));
+}
+
+quint8 absFlag(Recordset &rs, const char *name)
+{
+    const QVariant v = rs.field(QLatin1String(name));
+    return static_cast<quint8>(std::abs(v.toLongLong()) & 0xFF);
+}
+} // namespace
+
+FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowTitle(QStringLiteral(" ورود به برنامه"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f(QStringLiteral("Tahoma"), 10);
+    setFont(f);
+    setFixedSize(twips::toPixels(5400), twips::toPixels(2700));
+    setStyleSheet(QStringLiteral("FrmLogin { background: white; border: 2px solid #008000; }"));
+
+    Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);
+    Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
+
+    Label2 = new QLabel(QStringLiteral(": نام کاربري"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = new QLabel(QStringLiteral(": کلمه عبور"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    DataCombo1 = new DataCombo(QStringLiteral("DataCombo1"), DataCombo::PickOnly, this);
+    DataCombo1->setRowSource(Adodc1);
+    DataCombo1->setListField(QStringLiteral("KarbarName"));
+    DataCombo1->setBoundColumn(QStringLiteral("karbarid"));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->setMaxLength(8);
+    Text1->setAlignment(Qt::AlignCenter);
+
+    Cmd_OK = new QPushButton(QStringLiteral(" ورود به برنامه"), this);
+    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
+    Cmd_Exit = new QPushButton(QStringLiteral(" خروج از برنامه"), this);
+    Cmd_Exit->setObjectName(QStringLiteral("Cmd_Exit"));
+
+    // Right to left: captions on the right, boxes to their left.
+    const int w = width();
+    Label2->setGeometry(w - twips::toPixels(1500), twips::toPixels(450), twips::toPixels(1300), twips::toPixels(360));
+    DataCombo1->setGeometry(twips::toPixels(600), twips::toPixels(420), twips::toPixels(3200), twips::toPixels(400));
+    Label1->setGeometry(w - twips::toPixels(1500), twips::toPixels(1050), twips::toPixels(1300), twips::toPixels(360));
+    Text1->setGeometry(twips::toPixels(600), twips::toPixels(1020), twips::toPixels(3200), twips::toPixels(400));
+    Cmd_OK->setGeometry(w - twips::toPixels(2700), twips::toPixels(1800), twips::toPixels(2300), twips::toPixels(500));
+    Cmd_Exit->setGeometry(twips::toPixels(400), twips::toPixels(1800), twips::toPixels(2300), twips::toPixels(500));
+
+    setTabOrder(DataCombo1, Text1);
+    setTabOrder(Text1, Cmd_OK);
+    setTabOrder(Cmd_OK, Cmd_Exit);
+
+    connect(DataCombo1, &DataCombo::changed, this, &FrmLogin::onUserChosen);
+    connect(Cmd_OK, &QPushButton::clicked, this, &FrmLogin::onOk);
+    connect(Cmd_Exit, &QPushButton::clicked, this, &FrmLogin::onExit);
+    installNumberFilter(Text1, [this] {
+        onOk();
+        return true;
+    });
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    start();
+}
+
+void FrmLogin::showDataFileError()
+{
+    seam::message(this, kDataFileError, QStringLiteral("توجه"), seam::Icon::Critical);
+}
+
+void FrmLogin::start()
+{
+    SharedState &s = shared();
+    try {
+        const InstallSettings install = InstallSettings::load();
+        s.ConnStr = makeConnectionString(QDir::toNativeSeparators(programFolder::file(QStringLiteral("Data/db.mdb"))),
+                                         install.databasePassword);
+        s.IndicatorConnStr = makeConnectionString(
+            QDir::toNativeSeparators(programFolder::file(QStringLiteral("Data/Indicators.mdb"))),
+            install.databasePassword);
+
+        Adodc1->setConnectionString(s.ConnStr);
+        Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar"));
+        Adodc1->refresh();
+
+        Adodc2->setConnectionString(s.ConnStr);
+        Adodc2->setRecordSource(QStringLiteral("select * from tblseting"));
+        Adodc2->refresh();
+
+        Recordset &rs = Adodc2->recordset();
+        s.PortNumber = rs.text(QStringLiteral("ComPort"));
+        s.PortBaudRate = rs.text(QStringLiteral("BaudRate"));
+        s.PortParity = rs.text(QStringLiteral("Parity"));
+        s.PortDataBits = rs.text(QStringLiteral("Databit"));
+        s.PortStopBits = rs.text(QStringLiteral("Stopbit"));
+        if (s.Edition == 1) {
+            const double id = rs.number(QStringLiteral("WIndicatorID"));
+            if (id < -32768 || id > 32767)
+                throw DataError(QStringLiteral("WIndicatorID out of range"));
+            s.IndicatorID = static_cast<qint16>(id);
+        }
+        s.WeightStart = byteField(rs, "SW");
+        s.WeightLength = byteField(rs, "CN");
+        s.FrameSign = byteField(rs, "Sgn");
+    } catch (const DataError &) {
+        showDataFileError();
+    }
+}
+
+void FrmLogin::onUserChosen()
+{
+    const QString bound = DataCombo1->boundText();
+    if (bound.isEmpty())
+        return;  // a text that names no row chooses nobody
+    SelKarbarId = bound.toInt();
+    Text1->setFocus();
+}
+
+void FrmLogin::onOk()
+{
+    if (DataCombo1->text().isEmpty()) {
+        seam::message(this, QStringLiteral(" لطفا نام کاربري را انتخاب نمائيد "), QStringLiteral("خطاي ورود"),
+                      seam::Icon::Exclamation);
+        DataCombo1->setFocus();
+        return;
+    }
+    if (Text1->text().trimmed().isEmpty()) {
+        seam::message(this, QStringLiteral(" لطفا کلمه عبور را وارد نمائيد "), QStringLiteral("خطاي ورود"),
+                      seam::Icon::Exclamation);
+        Text1->setFocus();
+        return;
+    }
+    SharedState &s = shared();
+    bool match = false;
+    try {
+        Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar where karbarid=") +
+                                QString::number(SelKarbarId));
+        Adodc1->refresh();
+        Recordset &rs = Adodc1->recordset();
+        // A row that vanished since it was chosen is a wrong password.
+        match = !rs.isEmpty() && PasswordMatches(Text1->text(), rs.field(QStringLiteral("password")));
+        if (match) {
+            s.UserName = rs.field(QStringLiteral("karbarname")).toString();
+            s.UserId = static_cast<qint32>(rs.integer(QStringLiteral("karbarid")));
+            s.CanEnterWeight = absFlag(rs, "EnterWeight");
+            s.CanEdit = absFlag(rs, "EditRecord");
+            s.CanDelete = absFlag(rs, "DeleteRecord");
+            if (absFlag(rs, "admin") == 1) {
+                s.IsAdmin = true;
+                s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
+            } else {
+                s.IsAdmin = false;
+            }
+        }
+    } catch (const DataError &) {
+        showDataFileError();
+        return;
+    }
+    if (match) {
+        const bool switching = s.IsUserSwitch;
+        emit loggedIn();
+        close();
+        if (!switching && windows().mainWindow)
+            windows().mainWindow(nullptr);
+        return;
+    }
+    try {
+        Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar"));
+        Adodc1->refresh();
+    } catch (const DataError &) {
+    }
+    seam::message(this, QStringLiteral(" کلمه عبور شما اشتباه است "), QStringLiteral("خطا"), seam::Icon::Critical);
+    Text1->selectAll();
+    Text1->setFocus();
+}
+
+void FrmLogin::onExit() { seam::endProgram(); }

@@ -1,0 +1,21 @@
+#pragma once
+// How users' passwords are stored and compared. A password is a number; it is
+// stored as "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>" (PBKDF2 with
+// HMAC-SHA-256 over the number's canonical digits). Plain numbers stored by
+// older data files are still accepted.
+
+#include <QString>
+#include <QVariant>
+
+// The canonical digits of a typed password: blanks skipped, reading stops at
+// the first other character, no leading zeros ("0" for zero or nothing).
+QString CanonicalPasswordDigits(const QString &typed);
+
+// The hashed form of a password number with a fresh 16-byte salt.
+QString HashPassword(const QString &passwordDigits);
+QString HashPassword(qint64 password);
+
+// True when the typed digits are the stored password.
+bool PasswordMatches(const QString &typed, const QVariant &stored);
+
+constexpr int PasswordIterations = 100000;
