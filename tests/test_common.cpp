@@ -1,0 +1,499 @@
+// The station's common routines: Jalali calendar, number words, numeric key
+// filter and number reading.
+
+#include "platform/seams.h"
+#include "station/common/number_filter.h"
+#include "station/common/number_reading.h"
+#include "station/common/number_words.h"
+#include "station/common/shamsi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Sends one key press and release that types text (QTest can only type Latin-1).
+void typeText(QWidget *w, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, 0, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, 0, mods, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+class TestCommon : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { seam::testing::enable(); }
+    void cleanup() {
+        seam::testing::setNow({});
+        seam::testing::clear();
+    }
+
+    // --- Jalali calendar -------------------------------------------------
+
+    void shamsiToday_data() {
+        QTest::addColumn<QDate>("gregorian");
+        QTest::addColumn<qint32>("day");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("last day of 1402") << QDate(2024, 3, 19) << 14021229 << "1402/12/29";
+        QTest::newRow("new year in a year divisible by 4") << QDate(2024, 3, 20) << 14030101 << "1403/01/01";
+        QTest::newRow("first day of month 7") << QDate(2024, 9, 22) << 14030701 << "1403/07/01";
+        QTest::newRow("end of a Gregorian year") << QDate(2024, 12, 31) << 14031011 << "1403/10/11";
+        QTest::newRow("start of a Gregorian year") << QDate(2025, 1, 1) << 14031012 << "1403/10/12";
+        QTest::newRow("Esfand 30 of a leap year") << QDate(2025, 3, 20) << 14031230 << "1403/12/30";
+        QTest::newRow("new year in another year") << QDate(2025, 3, 21) << 14040101 << "1404/01/01";
+        QTest::newRow("Esfand 29") << QDate(2026, 3, 20) << 14041229 << "1404/12/29";
+        QTest::newRow("new year 1407") << QDate(2028, 3, 20) << 14070101 << "1407/01/01";
+        QTest::newRow("Esfand 30 of 1407") << QDate(2029, 3, 20) << 14071230 << "1407/12/30";
+    }
+
+    void shamsiToday() {
+        QFETCH(QDate, gregorian);
+        QFETCH(qint32, day);
+        QFETCH(QString, text);
+        QCOMPARE(ShamsiFromGregorian(gregorian), day);
+        QCOMPARE(ShamsiText(day), text);
+        // Through the clock, one second before midnight.
+        seam::testing::setNow(QDateTime(gregorian, QTime(23, 59, 59)));
+        QCOMPARE(ShamsiToday(), day);
+        QCOMPARE(ShamsiTodayText(), text);
+    }
+
+    void shamsiTextOfShortYear() { QCOMPARE(ShamsiText(9990105), QStringLiteral("999/01/05")); }
+
+    void validShamsiDate_data() {
+        QTest::addColumn<qint32>("n");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("Esfand 30 of a leap year") << 14031230 << true;
+        QTest::newRow("Esfand 30 of a common year") << 14041230 << false;
+        QTest::newRow("day 31 of month 6") << 14030631 << true;
+        QTest::newRow("day 31 of month 7") << 14030731 << false;
+        QTest::newRow("Esfand 29 of a common year") << 14041229 << true;
+        QTest::newRow("month 13") << 14031301 << false;
+        QTest::newRow("month 0") << 14030001 << false;
+        QTest::newRow("day 0") << 14030100 << false;
+        QTest::newRow("100100") << 100100 << false;
+        QTest::newRow("smallest day") << 100101 << true;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("largest eight digits") << 99991231 << false;
+        QTest::newRow("year 32767, Esfand 31") << 327671231 << false; // 32767 mod 4 is 3: Esfand has 30 days
+        QTest::newRow("year 32767, Esfand 30") << 327671230 << true;
+        QTest::newRow("negative") << -14030101 << false;
+        QTest::newRow("minus one") << -1 << false;
+        QTest::newRow("year beyond 16 bits") << 400000000 << false;
+        QTest::newRow("just beyond the year's range") << 327680101 << false;
+        QTest::newRow("largest 32-bit") << std::numeric_limits<qint32>::max() << false;
+    }
+
+    void validShamsiDate() {
+        QFETCH(qint32, n);
+        QFETCH(bool, valid);
+        QCOMPARE(ValidShamsiDate(n), valid);
+        QVERIFY(seam::testing::shown().isEmpty()); // no message, whatever the value
+    }
+
+    void shamsiParts() {
+        QCOMPARE(ShamsiYear(14031230), qint16(1403));
+        QCOMPARE(ShamsiMonth(14031230), quint8(12));
+        QCOMPARE(ShamsiDay(14031230), quint8(30));
+        QCOMPARE(ShamsiYear(99991231), qint16(9999));
+    }
+
+    void shamsiMonthDays_data() {
+        QTest::addColumn<qint32>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("days");
+        QTest::newRow("month 1") << 1403 << 1 << 31;
+        QTest::newRow("month 6") << 1403 << 6 << 31;
+        QTest::newRow("month 7") << 1403 << 7 << 30;
+        QTest::newRow("month 11") << 1403 << 11 << 30;
+        QTest::newRow("Esfand, year mod 4 = 3") << 1403 << 12 << 30;
+        QTest::newRow("Esfand, year mod 4 = 0") << 1404 << 12 << 29;
+        QTest::newRow("Esfand, year mod 4 = 2") << 1402 << 12 << 29;
+        QTest::newRow("Esfand, negative year") << -1 << 12 << 29;
+        QTest::newRow("month 0") << 1403 << 0 << 0;
+        QTest::newRow("month 13") << 1403 << 13 << 0;
+    }
+
+    void shamsiMonthDays() {
+        QFETCH(qint32, year);
+        QFETCH(int, month);
+        QFETCH(int, days);
+        QCOMPARE(ShamsiMonthDays(year, quint8(month)), days);
+    }
+
+    // Every day of 1901 to 2099 is a valid Jalali day, one after the other.
+    void consecutiveDays() {
+        qint32 previous = ShamsiFromGregorian(QDate(1900, 12, 31));
+        for (QDate d(1901, 1, 1); d <= QDate(2099, 12, 31); d = d.addDays(1)) {
+            const qint32 day = ShamsiFromGregorian(d);
+            const int y = ShamsiYear(previous), m = ShamsiMonth(previous);
+            qint32 next;
+            if (ShamsiDay(previous) < ShamsiMonthDays(y, quint8(m)))
+                next = previous + 1;
+            else if (m < 12)
+                next = y * 10000 + (m + 1) * 100 + 1;
+            else
+                next = (y + 1) * 10000 + 101;
+            if (!ValidShamsiDate(day) || day != next)
+                QFAIL(qPrintable(QStringLiteral("%1 gives %2, expected %3")
+                                     .arg(d.toString(Qt::ISODate))
+                                     .arg(day)
+                                     .arg(next)));
+            previous = day;
+        }
+        QCOMPARE(previous, 14781010);
+    }
+
+    // --- Number words ----------------------------------------------------
+
+    void numberToWords_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("zero") << double(0) << QStringLiteral("صفر");
+        QTest::newRow("21") << double(21) << QStringLiteral("بيست و يك");
+        QTest::newRow("50 keeps its blank") << double(50) << QStringLiteral(" پنجاه");
+        QTest::newRow("100") << double(100) << QStringLiteral("يكصد");
+        QTest::newRow("110") << double(110) << QStringLiteral("يكصد و ده");
+        QTest::newRow("150") << double(150) << QStringLiteral("يكصد و  پنجاه");
+        QTest::newRow("999") << double(999) << QStringLiteral("نهصد و نود و نه");
+        QTest::newRow("1,000") << double(1000) << QStringLiteral("يك هزار");
+        QTest::newRow("1,050") << double(1050) << QStringLiteral("يك هزار و  پنجاه");
+        QTest::newRow("12,345") << double(12345) << QStringLiteral("دوازده هزار و سيصد و چهل و پنج");
+        QTest::newRow("50,000") << double(50000) << QStringLiteral(" پنجاه هزار");
+        QTest::newRow("2,000,500") << double(2000500) << QStringLiteral("دو ميليون و پانصد");
+        QTest::newRow("1,000,000") << double(1000000) << QStringLiteral("يك ميليون");
+        QTest::newRow("1,000,000,000") << double(1000000000) << QStringLiteral("يك ميليارد");
+        QTest::newRow("1,000,000,001") << double(1000000001) << QStringLiteral("يك ميليارد و يك");
+        QTest::newRow("1,002,000,000") << double(1002000000) << QStringLiteral("يك ميليارد و دو ميليون");
+        QTest::newRow("1,000,003,000") << double(1000003000) << QStringLiteral("يك ميليارد و سه هزار");
+        QTest::newRow("999,999,999,999") << double(999999999999.0)
+                                         << QStringLiteral("نهصد و نود و نه ميليارد و نهصد و نود و نه ميليون "
+                                                           "و نهصد و نود و نه هزار و نهصد و نود و نه");
+        QTest::newRow("10^12") << double(1e12) << QStringLiteral("عدد وارد شده خارج از محدوده مي باشد ");
+        QTest::newRow("negative") << double(-5) << QStringLiteral("");
+        QTest::newRow("negative large") << double(-12345) << QStringLiteral("");
+        QTest::newRow("0.5 to even 0") << double(0.5) << QStringLiteral("صفر");
+        QTest::newRow("1.5 to 2") << double(1.5) << QStringLiteral("دو");
+        QTest::newRow("2.5 to even 2") << double(2.5) << QStringLiteral("دو");
+        QTest::newRow("999.5 to 1,000") << double(999.5) << QStringLiteral("يك هزار");
+        QTest::newRow("1,234.4") << double(1234.4) << QStringLiteral("يك هزار و دويست و سي و چهار");
+    }
+
+    void numberToWords() {
+        QFETCH(double, x);
+        QFETCH(QString, words);
+        QCOMPARE(NumberToWords(x), words);
+    }
+
+    void hundredsToWords_data() {
+        QTest::addColumn<qint16>("n");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("0") << qint16(0) << QStringLiteral("");
+        QTest::newRow("7") << qint16(7) << QStringLiteral("هفت");
+        QTest::newRow("19") << qint16(19) << QStringLiteral("نوزده");
+        QTest::newRow("20") << qint16(20) << QStringLiteral("بيست");
+        QTest::newRow("305") << qint16(305) << QStringLiteral("سيصد و پنج");
+        QTest::newRow("420") << qint16(420) << QStringLiteral("چهارصد و بيست");
+        QTest::newRow("555") << qint16(555) << QStringLiteral("پانصد و  پنجاه و پنج");
+    }
+
+    void hundredsToWords() {
+        QFETCH(qint16, n);
+        QFETCH(QString, words);
+        QCOMPARE(HundredsToWords(n), words);
+    }
+
+    void numberToWordsNotANumber() {
+        QCOMPARE(NumberToWords(std::nan("")), QString());
+        QCOMPARE(NumberToWords(-INFINITY), QString());
+    }
+
+    // --- Numeric key filter ----------------------------------------------
+
+    void filterNumberKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("keyAfter"); // the key code after the call
+        for (char c = '0'; c <= '9'; ++c)
+            QTest::addRow("digit %c", c) << int(c) << int(c) << int(c);
+        for (int c = 1; c <= 26; ++c)
+            QTest::addRow("control %d", c) << c << c << c;
+        QTest::newRow("escape") << 27 << 0 << 27;
+        QTest::newRow("space") << 32 << 0 << 32;
+        QTest::newRow("a, made upper-case") << int('a') << 0 << int('A');
+        QTest::newRow("z, made upper-case") << int('z') << 0 << int('Z');
+        QTest::newRow("A") << int('A') << 0 << int('A');
+        QTest::newRow("minus") << int('-') << 0 << int('-');
+        QTest::newRow("decimal point") << int('.') << 0 << int('.');
+        QTest::newRow("comma") << int(',') << 0 << int(',');
+        QTest::newRow("Persian digit one") << 0x06F1 << 0 << 0x06F1;
+        QTest::newRow("Persian letter beh") << 0x0628 << 0 << 0x0628;
+    }
+
+    void filterNumberKey() {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QFETCH(int, keyAfter);
+        qint16 code = qint16(key);
+        QCOMPARE(int(FilterNumberKey(code)), result);
+        QCOMPARE(int(code), keyAfter);
+    }
+
+    void numberBoxTyping() {
+        QLineEdit box;
+        installNumberFilter(&box);
+        QSignalSpy returns(&box, &QLineEdit::returnPressed);
+        QTest::keyClicks(&box, "12ab-3.4 5,AZ+6");
+        QCOMPARE(box.text(), QStringLiteral("123456"));
+        QTest::keyClick(&box, Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(box.text(), QStringLiteral("1234565"));
+        // Enter passes as a control key when no Enter handler is set.
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(returns.count(), 1);
+        // Editing keys keep working.
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Home);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClick(&box, Qt::Key_Right);
+        QTest::keyClick(&box, Qt::Key_9);
+        QCOMPARE(box.text(), QStringLiteral("293456"));
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QCOMPARE(box.text(), QStringLiteral("293456"));
+    }
+
+    void numberBoxRefusesOtherScripts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Persian letter") << QStringLiteral("\u0628") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Persian digit") << QStringLiteral("\u06F5") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Arabic-Indic digit")
+            << QStringLiteral("\u0665") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("zero-width non-joiner, Ctrl+Shift")
+            << QStringLiteral("\u200C") << (Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("character above 0x7FFF")
+            << QStringLiteral("\uFE8D") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("AltGr character") << QStringLiteral("@") << (Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("character outside the BMP")
+            << QStringLiteral("\U0001F600") << Qt::KeyboardModifiers(Qt::NoModifier);
+    }
+
+    void numberBoxRefusesOtherScripts() {
+        QFETCH(QString, text);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QLineEdit box;
+        installNumberFilter(&box);
+        typeText(&box, text, modifiers);
+        typeText(&box, QStringLiteral("7"));
+        QCOMPARE(box.text(), QStringLiteral("7"));
+    }
+
+    void numberBoxShortcuts() {
+        QLineEdit box;
+        installNumberFilter(&box);
+        QTest::keyClicks(&box, "42");
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("42"));
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box.text(), QString());
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("42"));
+        // Pasted text is not filtered.
+        QApplication::clipboard()->setText(QStringLiteral("a-1"));
+        QTest::keyClick(&box, Qt::Key_End);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("42a-1"));
+    }
+
+    void numberBoxEnter() {
+        QLineEdit box;
+        int entered = 0;
+        bool handled = true;
+        installNumberFilter(&box, [&] {
+            ++entered;
+            return handled;
+        });
+        QSignalSpy returns(&box, &QLineEdit::returnPressed);
+        QTest::keyClicks(&box, "8q");
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(entered, 2);
+        QCOMPARE(returns.count(), 0); // swallowed
+        QCOMPARE(box.text(), QStringLiteral("8"));
+        // A handler that leaves Enter alone lets it on like any control key.
+        handled = false;
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(entered, 3);
+        QCOMPARE(returns.count(), 1);
+    }
+
+    void numberBoxInComboBox() {
+        QComboBox combo;
+        combo.setEditable(true);
+        int entered = 0;
+        installNumberFilter(combo.lineEdit(), [&] {
+            ++entered;
+            return true;
+        });
+        QTest::keyClicks(&combo, "4x2");
+        QTest::keyClicks(combo.lineEdit(), "y3");
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("423"));
+        QTest::keyClick(&combo, Qt::Key_Return);
+        QCOMPARE(entered, 1);
+        QCOMPARE(combo.count(), 0); // Enter never reached the combo's own handling
+    }
+
+    // --- Number reading --------------------------------------------------
+
+    void readNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("leading blanks and zeros") << "  0350" << 350.0;
+        QTest::newRow("plus sign and zeros") << "+001250" << 1250.0;
+        QTest::newRow("minus sign") << "-000800" << -800.0;
+        QTest::newRow("stops at a letter") << "12a3" << 12.0;
+        QTest::newRow("second point stops") << "1.5.3" << 1.5;
+        QTest::newRow("exponent E") << "1e3" << 1000.0;
+        QTest::newRow("exponent D") << "1D2" << 100.0;
+        QTest::newRow("exponent with sign") << "15E-1" << 1.5;
+        QTest::newRow("exponent d with plus") << "2d+2" << 200.0;
+        QTest::newRow("exponent without digits") << "7e" << 7.0;
+        QTest::newRow("exponent sign without digits") << "7e+x" << 7.0;
+        QTest::newRow("blank between sign and digits") << " - 5" << -5.0;
+        QTest::newRow("blanks, tabs, line feeds inside") << "1 2\t3\n4" << 1234.0;
+        QTest::newRow("blanks inside an exponent") << "1 e 3" << 1000.0;
+        QTest::newRow("carriage return stops") << "12\r34" << 12.0;
+        QTest::newRow("starts with a point") << ".5" << 0.5;
+        QTest::newRow("ends with a point") << "5." << 5.0;
+        QTest::newRow("letters only") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("blanks only") << "   " << 0.0;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("point only") << "." << 0.0;
+        QTest::newRow("two signs") << "+-5" << 0.0;
+        QTest::newRow("Persian digits are no digits") << QStringLiteral("\u06F1\u06F2") << 0.0;
+        QTest::newRow("error caption") << QStringLiteral("\u062E\u0637\u0627") << 0.0;
+    }
+
+    void readNumber() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(ReadNumber(text), value);
+        double checked = -1;
+        QVERIFY(ReadNumberChecked(text, &checked));
+        QCOMPARE(checked, value);
+    }
+
+    void readNumberTooLarge_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exponent") << "1e400";
+        QTest::newRow("negative exponent form") << "-1D999";
+        QTest::newRow("400 digits") << QString(400, u'9');
+        QTest::newRow("long mantissa") << "1000e306";
+        QTest::newRow("huge exponent") << "1e99999999999999999999";
+    }
+
+    void readNumberTooLarge() {
+        QFETCH(QString, text);
+        double v = 0;
+        QVERIFY(!ReadNumberChecked(text, &v));
+        QVERIFY(std::isinf(ReadNumber(text)));
+        QVERIFY(!StrictNumber(text, &v));
+    }
+
+    void readNumberExtremes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("underflow") << "1e-400" << 0.0;
+        QTest::newRow("underflow with a long mantissa") << "123456e-400" << 0.0;
+        QTest::newRow("negative underflow") << "-0.001D-400" << 0.0;
+        QTest::newRow("small mantissa, large exponent") << "0.0001e310" << 1e306;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+    }
+
+    void readNumberExtremes() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        double v = -1;
+        QVERIFY(ReadNumberChecked(text, &v));
+        QCOMPARE(v, value);
+    }
+
+    void strictNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "1250" << true << 1250.0;
+        QTest::newRow("blanks around") << "  12.5 " << true << 12.5;
+        QTest::newRow("negative") << "-3" << true << -3.0;
+        QTest::newRow("plus") << "+3" << true << 3.0;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0;
+        QTest::newRow("exponent D") << "1D2" << true << 100.0;
+        QTest::newRow("leading zeros") << "007" << true << 7.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks") << "  " << false << 0.0;
+        QTest::newRow("trailing letter") << "12a" << false << 0.0;
+        QTest::newRow("blank inside") << "1 2" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("point only") << "." << false << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+        QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("infinity word") << "inf" << false << 0.0;
+        QTest::newRow("nan word") << "nan" << false << 0.0;
+        QTest::newRow("group separator") << "1,000" << false << 0.0;
+        QTest::newRow("error caption") << QStringLiteral("\u062E\u0637\u0627") << false << 0.0;
+    }
+
+    void strictNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        double v = -1;
+        QCOMPARE(StrictNumber(text, &v), ok);
+        if (ok)
+            QCOMPARE(v, value);
+    }
+
+    void plainNumberText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1250.0 << "1250";
+        QTest::newRow("negative") << -800.0 << "-800";
+        QTest::newRow("fraction") << 679.4 << "679.4";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("small fraction") << 0.05 << "0.05";
+        QTest::newRow("negative fraction") << -0.5 << "-0.5";
+        QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
+        QTest::newRow("large, no group separator") << 1234567.0 << "1234567";
+    }
+
+    void plainNumberText() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(PlainNumberText(value), text);
+    }
+
+    void readThenShow() {
+        // The live weight path: read leniently, show plainly.
+        QCOMPARE(PlainNumberText(ReadNumber("  0350")), QStringLiteral("350"));
+        QCOMPARE(PlainNumberText(ReadNumber("001250.50")), QStringLiteral("1250.5"));
+        QCOMPARE(PlainNumberText(ReadNumber("")), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestCommon)
+#include "test_common.moc"
