@@ -1,2 +1,526 @@
 #include "station/main_window/frm_main.h"
-FrmMain::FrmMain(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("FrmMain")); }
+
+#include "platform/data_combo.h"
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/seams.h"
+#include "platform/twips.h"
+#include "station/common/number_filter.h"
+#include "station/common/number_reading.h"
+#include "station/common/number_words.h"
+#include "station/common/shamsi.h"
+#include "station/main_window/live_weight.h"
+#include "station/shared_state.h"
+#include "station/window_registry.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+const QString kTitle = QStringLiteral("توجه");
+
+struct BaseColumn {
+    const char *caption;
+    const char *field;
+    const char *format;
+    int width;  // twips at a window width of 15480
+};
+const BaseColumn kColumns[] = {
+    {"سريال", "ID", "", 1410},
+    {"تاريخ", "StrTarikh", "", 1275},
+    {"پلاك", "pelak", "#,##0", 1400},
+    {"مشتري", "MoshtariName", "", 3825},
+    {"كالا", "KalaName", "", 3700},
+    {"توزين اول", "Firstw", "#,##0", 1020},
+    {"توزين دوم", "Secendw", "#,##0", 1050},
+    {"خالص", "NetW", "#,##0", 1125},
+};
+
+// Places a control in twips within its container.
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height));
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QPushButton *button(const QString &name, const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+} // namespace
+
+QString FrmMain::fullListSource() { return QStringLiteral("select * from QrMain  order  by  id desc"); }
+
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(shared().Edition == 1 ? QStringLiteral("نرم افزار باسكول تلوار V1")
+                                         : QStringLiteral("نرم افزار باسكول تلوار V3"));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setLayoutDirection(Qt::RightToLeft);
+    buildControls();
+    m_link = new LiveWeightLink([this](const QString &caption) { Btn_Weight->setText(caption); }, this);
+
+    StationServices &s = services();
+    s.refreshReceiptLists = [this] {
+        refreshReceiptList();
+        refreshFilterLists();
+    };
+    s.closeLiveWeightPort = [this] { m_link->close(); };
+    s.liveWeightText = [this] { return Btn_Weight->text(); };
+
+    load();
+}
+
+FrmMain::~FrmMain()
+{
+    StationServices &s = services();
+    s.refreshReceiptLists = nullptr;
+    s.closeLiveWeightPort = nullptr;
+    s.liveWeightText = nullptr;
+}
+
+void FrmMain::buildControls()
+{
+    Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
+    Adodc3 = new DataControl(QStringLiteral("Adodc3"), this);
+    Adodc4 = new DataControl(QStringLiteral("Adodc4"), this);
+    Adodc5 = new DataControl(QStringLiteral("Adodc5"), this);
+
+    Menu_Panel = new QFrame(this);
+    Menu_Panel->setObjectName(QStringLiteral("Menu_Panel"));
+    Menu_Panel->setFrameShape(QFrame::StyledPanel);
+    place(Menu_Panel, 100, 0, 15280, 2300);
+
+    Lbl_Weight = label(QStringLiteral("Lbl_Weight"), QStringLiteral("وزن قرار گرفته روي باسكول"), Menu_Panel);
+    place(Lbl_Weight, 430, 60, 3000, 300);
+    Btn_Weight = button(QStringLiteral("Btn_Weight"), QStringLiteral("123456"), {}, Menu_Panel);
+    Btn_Weight->setFont(QFont(QStringLiteral("B Titr"), 48, QFont::Bold));
+    Btn_Weight->setFocusPolicy(Qt::NoFocus);
+    place(Btn_Weight, 200, 380, 3400, 1450);
+    Lbl_Kg = label(QStringLiteral("Lbl_Kg"), QStringLiteral("كيلوگرم"), Menu_Panel);
+    place(Lbl_Kg, 1450, 1870, 1000, 300);
+
+    struct Tool {
+        QPushButton **button;
+        QLabel **label;
+        const char *name, *labelName, *text, *tip;
+    };
+    const Tool tools[] = {
+        {&Btn_New, &Lbl_New, "Btn_New", "Lbl_New", "قبض جديد", "ثبت قبض جديد"},
+        {&Btn_Print, &Lbl_Print, "Btn_Print", "Lbl_Print", "گزارشات", "چاپ قبض انتخاب شده"},
+        {&Btn_View, &Lbl_View, "Btn_View", "Lbl_View", "مشاهده قبض", "مشاهده قبض انتخاب شده"},
+        {&Btn_seting, &Lbl_Seting, "Btn_seting", "Lbl_Seting", "تنظيمات", "تنظيمات"},
+        {&Btn_Help, &Lbl_Help, "Btn_Help", "Lbl_Help", "راهنما", "راهنماي نرم افزار"},
+        {&Btn_user, &Lbl_User, "Btn_user", "Lbl_User", "تغيير كاربر", "خروج و ورود کاربران"},
+        {&Btn_Exit, &Lbl_Exit, "Btn_Exit", "Lbl_Exit", "خروج", "خروج از برنامه"},
+    };
+    for (const Tool &t : tools) {
+        // Picture buttons: the caption sits in the label under the button.
+        *t.button = button(QLatin1String(t.name), QString::fromUtf8(t.text), QString::fromUtf8(t.tip), Menu_Panel);
+        (*t.button)->setMinimumSize(1, 1);
+        place(*t.button, 0, 200, 1150, 1150);
+        *t.label = label(QLatin1String(t.labelName), QString::fromUtf8(t.text), Menu_Panel);
+        place(*t.label, 0, 1450, 1300, 350);
+    }
+
+    WidthBox = new QLineEdit(Menu_Panel);
+    WidthBox->setObjectName(QStringLiteral("WidthBox"));
+    WidthBox->hide();
+    HeightBox = new QLineEdit(Menu_Panel);
+    HeightBox->setObjectName(QStringLiteral("HeightBox"));
+    HeightBox->hide();
+
+    Tab_Main = new QTabWidget(this);
+    Tab_Main->setObjectName(QStringLiteral("Tab_Main"));
+    place(Tab_Main, 100, 2400, 15280, 8500);
+    auto *page0 = new QWidget;
+    auto *page1 = new QWidget;
+    Tab_Main->addTab(page0, QStringLiteral(" صفحه اصلي برنامه "));
+    Tab_Main->addTab(page1, QStringLiteral(" ليست قبض هاي ثبت شده"));
+
+    // The picture of the home tab; a click opens the about window.
+    Img_Main = new QPushButton(page0);
+    Img_Main->setObjectName(QStringLiteral("Img_Main"));
+    Img_Main->setFlat(true);
+    Img_Main->setText(windowTitle());
+    Img_Main->setFont(QFont(QStringLiteral("B Titr"), 36, QFont::Bold));
+    place(Img_Main, 100, 100, 15180, 6000);
+
+    Dtg_Main = new DataGrid(QStringLiteral("Dtg_Main"), page1);
+    place(Dtg_Main, 100, 100, 15080, 4400);
+    for (const BaseColumn &c : kColumns)
+        Dtg_Main->addColumn(QString::fromUtf8(c.caption), QLatin1String(c.field), QLatin1String(c.format));
+    Dtg_Main->setDataSource(Adodc2);
+    for (int i = 0; i < 8; ++i)
+        Dtg_Main->setColumnWidthTwips(i, kColumns[i].width);
+
+    Frame_Search = new QGroupBox(QStringLiteral("   جستجوي قبض بر اساس پارامترهاي ثبت شده    "), page1);
+    Frame_Search->setObjectName(QStringLiteral("Frame_Search"));
+    place(Frame_Search, 100, 4600, 15080, 1500);
+
+    Lbl_serial = label(QStringLiteral("Lbl_serial"), QStringLiteral("سريال"), Frame_Search);
+    Txt_serial = new QLineEdit(Frame_Search);
+    Txt_serial->setObjectName(QStringLiteral("Txt_serial"));
+    Txt_serial->setMaxLength(7);
+    Lbl_date = label(QStringLiteral("Lbl_date"), QStringLiteral("تاريخ"), Frame_Search);
+    Mask_date = new QLineEdit(Frame_Search);
+    Mask_date->setObjectName(QStringLiteral("Mask_date"));
+    Mask_date->setLayoutDirection(Qt::LeftToRight);
+    Mask_date->setInputMask(QStringLiteral("9999/99/99;_"));
+    Lbl_Pelak = label(QStringLiteral("Lbl_Pelak"), QStringLiteral("پلاك"), Frame_Search);
+    Lbl_Pelak_t = label(QStringLiteral("Lbl_Pelak_t"), QStringLiteral("فقط اعداد پلاک "), Frame_Search);
+    Txt_Pelak = new QLineEdit(Frame_Search);
+    Txt_Pelak->setObjectName(QStringLiteral("Txt_Pelak"));
+    Txt_Pelak->setMaxLength(7);
+    Lbl_moshtari = label(QStringLiteral("Lbl_moshtari"), QStringLiteral("مشتري"), Frame_Search);
+    DtaC_Moshtari = new DataCombo(QStringLiteral("DtaC_Moshtari"), DataCombo::Editable, Frame_Search);
+    DtaC_Moshtari->setRowSource(Adodc4);
+    DtaC_Moshtari->setListField(QStringLiteral("Moshtariname"));
+    DtaC_Moshtari->setBoundColumn(QStringLiteral("Moshtariid"));
+    Lbl_kala = label(QStringLiteral("Lbl_kala"), QStringLiteral("كالا"), Frame_Search);
+    DtaC_Kala = new DataCombo(QStringLiteral("DtaC_Kala"), DataCombo::Editable, Frame_Search);
+    DtaC_Kala->setRowSource(Adodc3);
+    DtaC_Kala->setListField(QStringLiteral("Kalaname"));
+    DtaC_Kala->setBoundColumn(QStringLiteral("Kalaid"));
+    Btn_ghabzPrint = button(QStringLiteral("Btn_ghabzPrint"), QStringLiteral("چاپ قبض"), {}, Frame_Search);
+    Btn_deletrecord = button(QStringLiteral("Btn_deletrecord"), QStringLiteral("حذف قبض"), QStringLiteral("حذف قبض"),
+                             Frame_Search);
+
+    // Designed places at the base width; the layout moves them along.
+    const int top = 400, boxTop = 800, h = 400;
+    place(Lbl_serial, 13380, top, 700, 350);
+    place(Txt_serial, 12880, boxTop, 1300, h);
+    place(Lbl_date, 11880, top, 700, 350);
+    place(Mask_date, 11380, boxTop, 1300, h);
+    place(Lbl_Pelak, 10380, top, 700, 350);
+    place(Lbl_Pelak_t, 9380, top, 1000, 350);
+    place(Txt_Pelak, 9880, boxTop, 1300, h);
+    place(Lbl_moshtari, 7680, top, 700, 350);
+    place(DtaC_Moshtari, 5980, boxTop, 3700, h);
+    place(Lbl_kala, 3830, top, 700, 350);
+    place(DtaC_Kala, 1930, boxTop, 3900, h);
+    place(Btn_ghabzPrint, 150, 350, 1600, 450);
+    place(Btn_deletrecord, 150, 850, 1600, 450);
+
+    installNumberFilter(Txt_serial);
+    installNumberFilter(Txt_Pelak);
+
+    connect(Txt_serial, &QLineEdit::textChanged, this, &FrmMain::onSerialChanged);
+    connect(Mask_date, &QLineEdit::textChanged, this, &FrmMain::onDateChanged);
+    connect(Txt_Pelak, &QLineEdit::textChanged, this, &FrmMain::onPelakChanged);
+    connect(DtaC_Moshtari, &DataCombo::changed, this, &FrmMain::onMoshtariChanged);
+    connect(DtaC_Kala, &DataCombo::changed, this, &FrmMain::onKalaChanged);
+    connect(Tab_Main, &QTabWidget::currentChanged, this, &FrmMain::onTabChanged);
+    connect(Btn_View, &QPushButton::clicked, this, &FrmMain::onView);
+    connect(Btn_New, &QPushButton::clicked, this, &FrmMain::onNew);
+    connect(Btn_deletrecord, &QPushButton::clicked, this, &FrmMain::onDelete);
+    connect(Btn_ghabzPrint, &QPushButton::clicked, this, &FrmMain::onPrintReceipt);
+    connect(Btn_user, &QPushButton::clicked, this, &FrmMain::onChangeUser);
+    connect(Btn_Exit, &QPushButton::clicked, this, &FrmMain::onExit);
+    auto open = [this](WindowRegistry::Opener WindowRegistry::*entry) {
+        return [this, entry] {
+            if (windows().*entry)
+                (windows().*entry)(this);
+        };
+    };
+    connect(Btn_Print, &QPushButton::clicked, this, open(&WindowRegistry::reports));
+    connect(Btn_seting, &QPushButton::clicked, this, open(&WindowRegistry::settings));
+    connect(Btn_Help, &QPushButton::clicked, this, open(&WindowRegistry::help));
+    connect(Img_Main, &QPushButton::clicked, this, open(&WindowRegistry::about));
+}
+
+void FrmMain::load()
+{
+    const QString connStr = shared().ConnStr;
+    try {
+        Adodc2->setConnectionString(connStr);
+        Adodc2->setRecordSource(fullListSource());
+        Adodc2->refresh();
+        Adodc3->setConnectionString(connStr);
+        Adodc3->setRecordSource(QStringLiteral("select * from TblKala  order  by  Kalaname "));
+        Adodc3->refresh();
+        Adodc4->setConnectionString(connStr);
+        Adodc4->setRecordSource(QStringLiteral("select * from TblMoshtari  order  by  Moshtariname "));
+        Adodc4->refresh();
+        Adodc5->setConnectionString(connStr);
+        Adodc5->setRecordSource(QStringLiteral("select * from tblMain  "));
+        Adodc5->refresh();
+        m_link->startWatchdog();
+        m_link->open();
+    } catch (const std::exception &) {
+        // The watchdog runs from the load on, whatever failed.
+        m_link->startWatchdog();
+        seam::message(this, QStringLiteral("خطايي در پورت سريال رخ داده است پورت سريال سيستم را بررسي کنيد "),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
+    }
+}
+
+void FrmMain::showList(const QString &condition)
+{
+    Adodc2->setRecordSource(condition.isEmpty() ? fullListSource()
+                                                : QStringLiteral("select * from QrMain  where ") + condition +
+                                                      QStringLiteral("   order  by  id desc  "));
+    try {
+        Adodc2->refresh();
+    } catch (const DataError &) {
+        // The data file became unreachable after the load: the list shows
+        // nothing and the operator is told, the program goes on.
+        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
+                      seam::Icon::Critical);
+    }
+}
+
+void FrmMain::onSerialChanged()
+{
+    const QString t = Txt_serial->text();
+    showList(t.isEmpty() ? QString() : QStringLiteral("ID=") + PlainNumberText(ReadNumber(t)));
+}
+
+void FrmMain::onDateChanged()
+{
+    // The masked text is yyyy/mm/dd with "_" for every place not typed yet;
+    // only eight typed digits can form a day.
+    const QString t = Mask_date->displayText();
+    const QString digits = t.mid(0, 4) + t.mid(5, 2) + t.mid(8, 2);
+    bool all = digits.size() == 8;
+    for (QChar c : digits)
+        all = all && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (all && ValidShamsiDate(digits.toInt()))
+        showList(QStringLiteral("tarikh=") + digits);
+    else
+        showList(QString());
+}
+
+void FrmMain::onPelakChanged()
+{
+    const QString t = Txt_Pelak->text();
+    showList(t.isEmpty() ? QString() : QStringLiteral("Khodroid=") + PlainNumberText(ReadNumber(t)));
+}
+
+void FrmMain::onMoshtariChanged()
+{
+    if (DtaC_Moshtari->text().isEmpty())
+        showList(QString());
+    else
+        showList(QStringLiteral("Moshtariid=") + PlainNumberText(ReadNumber(DtaC_Moshtari->boundText())));
+}
+
+void FrmMain::onKalaChanged()
+{
+    if (DtaC_Kala->text().isEmpty())
+        showList(QString());
+    else
+        showList(QStringLiteral("Kalaid=") + PlainNumberText(ReadNumber(DtaC_Kala->boundText())));
+}
+
+void FrmMain::onTabChanged() { showList(QString()); }
+
+void FrmMain::onView()
+{
+    if (Tab_Main->currentIndex() != 1) {
+        seam::message(this, QStringLiteral("لطفا از ليست قبض هاي ثبت شده يكي از قبض ها را انتخاب نماييد"), kTitle,
+                      seam::Icon::Information);
+        return;
+    }
+    try {
+        Recordset &rs = Adodc2->recordset();
+        if (rs.isEmpty())
+            return;
+        shared().EditMode = true;
+        shared().SelectedReceiptId = static_cast<qint32>(rs.integer(QStringLiteral("id")));
+    } catch (const DataError &) {
+        return;
+    }
+    if (windows().weighingForm)
+        windows().weighingForm(this);
+}
+
+void FrmMain::onNew()
+{
+    shared().EditMode = false;
+    if (windows().weighingForm)
+        windows().weighingForm(this);
+}
+
+void FrmMain::onDelete()
+{
+    if (shared().CanDelete == 0) {
+        seam::message(this,
+                      QStringLiteral("شما دسترسي لازم جهت حذف رکوردها را نداريد . لطفا با مدير سيستم خود تماس بگيريد"),
+                      kTitle, seam::Icon::Information);
+        return;
+    }
+    qint64 id = 0;
+    try {
+        Recordset &rs = Adodc2->recordset();
+        if (rs.isEmpty())
+            return;
+        id = rs.integer(QStringLiteral("id"));
+    } catch (const DataError &) {
+        return;
+    }
+    if (!seam::ask(this, QStringLiteral("آيا مطمئن به حذف رکورد انتخاب شده هستيد؟"), kTitle, seam::Icon::Information))
+        return;
+    try {
+        Adodc5->setRecordSource(QStringLiteral("select * from tblMain  where id=") + QString::number(id));
+        Adodc5->refresh();
+        // Only a row that is still there is deleted; an empty set deletes
+        // nothing.
+        if (!Adodc5->recordset().isEmpty())
+            Adodc5->recordset().deleteCurrent();
+        Adodc5->refresh();
+    } catch (const DataError &) {
+        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
+                      seam::Icon::Critical);
+    }
+    refreshReceiptList();
+}
+
+void FrmMain::onPrintReceipt()
+{
+    try {
+        Recordset &rs = Adodc2->recordset();
+        if (rs.isEmpty())
+            return;
+        const qint64 id = rs.integer(QStringLiteral("ID"));
+        const double net = rs.number(QStringLiteral("NetW"));
+        SharedState &s = shared();
+        s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
+        s.NetWeightWords = NumberToWords(net);
+        s.IsGhabzPrint = true;
+    } catch (const DataError &) {
+        return;
+    }
+    if (windows().waiting)
+        windows().waiting(this);
+}
+
+void FrmMain::onChangeUser()
+{
+    if (!seam::ask(this, QStringLiteral("آيا مطمئن به خروج از قسمت کاربري خود هستيد؟"), kTitle,
+                   seam::Icon::Information))
+        return;
+    shared().IsUserSwitch = true;
+    if (windows().login)
+        windows().login(this);
+}
+
+void FrmMain::onExit() { seam::endProgram(); }
+
+void FrmMain::refreshReceiptList()
+{
+    try {
+        Adodc2->refresh();
+    } catch (const DataError &) {
+    }
+}
+
+void FrmMain::refreshFilterLists()
+{
+    for (DataControl *c : {Adodc3, Adodc4}) {
+        try {
+            c->refresh();
+        } catch (const DataError &) {
+        }
+    }
+}
+
+void FrmMain::applyLayout(double W, double H, double L)
+{
+    // Each rule stands alone: one that cannot apply (a negative size while
+    // the window is minimized) is skipped and the next one runs.
+    auto setWidth = [](QWidget *w, double v) {
+        if (v >= 0)
+            w->resize(twips::toPixels(int(v)), w->height());
+    };
+    auto setHeight = [](QWidget *w, double v) {
+        if (v >= 0)
+            w->resize(w->width(), twips::toPixels(int(v)));
+    };
+    auto setLeft = [](QWidget *w, double v) { w->move(twips::toPixels(int(v)), w->y()); };
+    auto setTop = [](QWidget *w, double v) {
+        if (v >= 0)
+            w->move(w->x(), twips::toPixels(int(v)));
+    };
+    auto left = [](QWidget *w) { return double(twips::fromPixels(w->x())); };
+
+    setWidth(Menu_Panel, W - 200);
+    setLeft(Btn_Exit, W - 1800);
+    setLeft(Lbl_Exit, left(Btn_Exit) + 350);
+    setLeft(Btn_user, left(Btn_Exit) - 1600);
+    setLeft(Lbl_User, left(Btn_Exit) - 1500);
+    setLeft(Btn_Help, left(Btn_user) - 1600);
+    setLeft(Lbl_Help, left(Btn_user) - 1300);
+    setLeft(Btn_seting, left(Btn_Help) - 1700);
+    setLeft(Lbl_Seting, left(Btn_Help) - 1500);
+    setLeft(Btn_View, left(Btn_seting) - 1700);
+    setLeft(Lbl_View, left(Btn_seting) - 1600);
+    setLeft(Btn_Print, left(Btn_View) - 1600);
+    setLeft(Lbl_Print, left(Btn_View) - 1450);
+    setLeft(Btn_New, left(Btn_Print) - 1800);
+    setLeft(Lbl_New, left(Btn_Print) - 1700);
+    setLeft(Lbl_Weight, L + 430);
+    setLeft(Btn_Weight, L + 200);
+    setLeft(Lbl_Kg, L + 1450);
+    setWidth(Tab_Main, W - 200);
+    setWidth(Dtg_Main, W - 400);
+    setWidth(Frame_Search, W - 400);
+    setTop(Frame_Search, H - 5300);
+    setWidth(Img_Main, W - 300);
+    setHeight(Img_Main, H - 4000);
+    setHeight(Tab_Main, H - 3040);
+    setHeight(Dtg_Main, H - 6000);
+    if (W >= 15480) {
+        ColumnScale = float((W - 15480) / 15480);
+        for (int i = 0; i < 8; ++i)
+            Dtg_Main->setColumnWidthTwips(i, int(kColumns[i].width * ColumnScale + kColumns[i].width));
+    }
+    setLeft(Txt_serial, W - 2200);
+    setLeft(Lbl_serial, W - 1700);
+    setLeft(Mask_date, left(Txt_serial) - 1500);
+    setLeft(Lbl_date, left(Lbl_serial) - 1500);
+    setLeft(Txt_Pelak, left(Mask_date) - 1500);
+    setLeft(Lbl_Pelak, left(Lbl_date) - 1500);
+    setLeft(Lbl_Pelak_t, left(Lbl_Pelak) - 1000);
+    setLeft(DtaC_Moshtari, left(Txt_Pelak) - 3900);
+    setLeft(Lbl_moshtari, left(Lbl_Pelak) - 2700);
+    setLeft(DtaC_Kala, left(DtaC_Moshtari) - 4050);
+    setLeft(Lbl_kala, left(Lbl_moshtari) - 3850);
+    if (W < 15450 && W > 2500)
+        seam::message(this,
+                      QStringLiteral("رزولوشن تصوير پايين است براي مشاهده درست صفحه نرم افزار رزولوشن را حداقل بايد "
+                                     "روي 768*1024 تنظيم نماييد"),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
+    WidthBox->setText(QString::number(W));
+    HeightBox->setText(QString::number(H));
+}
+
+void FrmMain::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const QRect outer = frameGeometry();
+    applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()), twips::fromPixels(outer.x()));
+}
+
+void FrmMain::closeEvent(QCloseEvent *e)
+{
+    // Closing the home window ends the program: no other window is left.
+    e->accept();
+    seam::endProgram();
+}
