@@ -16,7 +16,9 @@ struct WindowRegistry {
     Opener settings;
     Opener help;
     Opener about;
-    Opener define;         // master-data form; the caller sets its tab first
+    // The master-data form, opened on a tab (edition 3: 0 goods, 1 customers,
+    // 2 drivers, 3 places, 4 empty weights, 5 vehicle types).
+    std::function<void(QWidget *parent, int tab)> define;
     Opener waiting;        // printing pipeline's waiting window
     Opener login;          // change of user
 };
