@@ -11,6 +11,7 @@
 #include "station/shared_state.h"
 #include "station/window_registry.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -197,6 +198,7 @@ void FrmLogin::onOk()
     }
     if (match) {
         const bool switching = s.IsUserSwitch;
+        m_loggedIn = true;
         emit loggedIn();
         close();
         if (!switching && windows().mainWindow)
@@ -214,3 +216,13 @@ void FrmLogin::onOk()
 }
 
 void FrmLogin::onExit() { seam::endProgram(); }
+
+void FrmLogin::closeEvent(QCloseEvent *e)
+{
+    // Closed by the system (Alt+F4) before anyone logged in at start: there
+    // is no other window, so the program ends as with the exit button. A
+    // change of user closed that way keeps the logged-in user.
+    e->accept();
+    if (!m_loggedIn && !shared().IsUserSwitch)
+        seam::endProgram();
+}

@@ -28,7 +28,11 @@ public:
 signals:
     void loggedIn();
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 private:
+    bool m_loggedIn = false;
     void showDataFileError();
 
     DataCombo *DataCombo1;
