@@ -19,8 +19,7 @@ public:
 
     // Starts socat; false (with a reason in error()) when the ends did not
     // appear.
-    bool start()
-    {
+    bool start() {
         m_socat.setProgram(QStringLiteral("socat"));
         m_socat.setArguments({QStringLiteral("pty,raw,echo=0,link=%1").arg(stationEnd()),
                               QStringLiteral("pty,raw,echo=0,link=%1").arg(indicatorEnd())});
@@ -45,16 +44,14 @@ public:
     QString indicatorEnd() const { return m_dir.filePath(QStringLiteral("indicator")); }
 
     // Writes bytes into the indicator's end.
-    bool write(const QByteArray &bytes)
-    {
+    bool write(const QByteArray &bytes) {
         if (m_fd < 0)
             m_fd = ::open(indicatorEnd().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY);
         return m_fd >= 0 && ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
     // Ends socat: both terminals disappear, as when a device is unplugged.
-    void stop()
-    {
+    void stop() {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;

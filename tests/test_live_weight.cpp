@@ -1,0 +1,325 @@
+// The live weight: the frame decoder, the watchdog, and the whole link from a
+// pseudo-terminal (socat, and the scale simulator) to the caption.
+
+#include "platform/program_folder.h"
+#include "station/main_window/live_weight.h"
+#include "station/shared_state.h"
+#include "support/pty_pair.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString Error = QStringLiteral("خطا");
+const QString Silent = QStringLiteral("00000");
+
+void setFrame(int sgn, int sw, int cn, int edition = 3, int model = 0) {
+    shared().FrameSign = quint8(sgn);
+    shared().WeightStart = quint8(sw);
+    shared().WeightLength = quint8(cn);
+    shared().Edition = edition;
+    shared().IndicatorID = qint16(model);
+}
+
+void setPort(const QString &number, const QString &parity = QStringLiteral("n")) {
+    shared().PortNumber = number;
+    shared().PortBaudRate = QStringLiteral("9600");
+    shared().PortParity = parity;
+    shared().PortDataBits = QStringLiteral("8");
+    shared().PortStopBits = QStringLiteral("1");
+}
+
+void feed(LiveWeightLink &link, const QByteArray &bytes) {
+    for (char b : bytes)
+        link.receiveCharacter(QString(QChar(ushort(uchar(b)))));
+}
+} // namespace
+
+#define START_PAIR(pair)                                                                                     \
+    PtyPair pair;                                                                                            \
+    if (!PtyPair::available())                                                                               \
+        QSKIP("socat is not installed (apt-get install socat): no pseudo-terminal pair to test with");       \
+    QVERIFY2(pair.start(), qPrintable(pair.error()))
+
+class TestLiveWeight : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void decoder_data();
+    void decoder();
+    void emptyReadKeepsBuffer();
+    void bufferKeepsNewestCharacters();
+    void watchdog();
+    void openFailures_data();
+    void openFailures();
+
+    void liveStreamAndSilence();
+    void simulatorFormats_data();
+    void simulatorFormats();
+
+private:
+    QStringList m_captions;
+    std::unique_ptr<LiveWeightLink> m_link;
+    QTemporaryDir m_folder;
+};
+
+void TestLiveWeight::init() {
+    resetShared();
+    m_captions.clear();
+    programFolder::setPath(m_folder.path());
+    qunsetenv("TOLVAR_PORT_1");
+    m_link = std::make_unique<LiveWeightLink>([this](const QString &c) { m_captions << c; });
+}
+
+void TestLiveWeight::cleanup() {
+    m_link.reset();
+    qunsetenv("TOLVAR_PORT_1");
+    shared().Edition = 3;
+}
+
+void TestLiveWeight::decoder_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("sgn");
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("cn");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("buffer"); // left after the stream
+
+    using L = QStringList;
+    const QString none;
+    QTest::newRow("+001250") << 3 << 0 << 13 << 2 << 6 << QByteArray("+001250\r") << L{"1250"} << none;
+    QTest::newRow("-000800 loses its sign")
+        << 3 << 0 << 13 << 2 << 6 << QByteArray("-000800\r") << L{"800"} << none;
+    QTest::newRow("sign inside the cut")
+        << 3 << 0 << 13 << 1 << 7 << QByteArray("-000800\r") << L{"-800"} << none;
+    QTest::newRow("delimiter alone") << 3 << 0 << 13 << 2 << 6 << QByteArray("\r") << L{"0"} << none;
+    QTest::newRow("blanks and zeros")
+        << 3 << 0 << 13 << 2 << 6 << QByteArray("+  0350\r") << L{"350"} << none;
+    QTest::newRow("letters") << 3 << 0 << 13 << 2 << 6 << QByteArray("+ABCDEF\r") << L{"0"} << none;
+    QTest::newRow("blanks") << 3 << 0 << 13 << 2 << 6 << QByteArray("+      \r") << L{"0"} << none;
+    QTest::newRow("length past delimiter")
+        << 3 << 0 << 13 << 2 << 10 << QByteArray("+001250\r") << L{"1250"} << none;
+    QTest::newRow("digit delimiter") << 3 << 0 << int('5') << 2 << 6 << QByteArray("+125") << L{"125"}
+                                     << none;
+    QTest::newRow("delimiter above 127")
+        << 3 << 0 << 200 << 2 << 6 << QByteArray("+001250\xc8") << L{"1250"} << none;
+    QTest::newRow("start beyond frame")
+        << 3 << 0 << 13 << 20 << 6 << QByteArray("+001250\r") << L{"0"} << none;
+    QTest::newRow("frames in a row") << 3 << 0 << 13 << 2 << 6 << QByteArray("+001250\r+000900\r+032000\r")
+                                     << L{"1250", "900", "32000"} << none;
+    QTest::newRow("unfinished frame")
+        << 3 << 0 << 13 << 2 << 6 << QByteArray("+001250\r+0009") << L{"1250"} << QString("+0009");
+    QTest::newRow("too large, then good")
+        << 3 << 0 << 13 << 1 << 6 << QByteArray("1E999\r001250\r") << L{Error, "1250"} << none;
+    QTest::newRow("start 0") << 3 << 0 << 13 << 0 << 6 << QByteArray("+001250\r+00") << L{Error}
+                             << QString("+00");
+
+    // The formats of real indicators.
+    QTest::newRow("toledo") << 3 << 0 << 13 << 5 << 6 << QByteArray("\x02*8 001250000000\r") << L{"1250"}
+                            << none;
+    QTest::newRow("xk3190-a9") << 3 << 0 << 3 << 3 << 6
+                               << QByteArray("\x02+00125000"
+                                             "1B\x03")
+                               << L{"1250"} << none;
+    QTest::newRow("avery") << 3 << 0 << 10 << 7 << 8 << QByteArray("ST,GS,+00679.4Kg\r\n") << L{"679.4"}
+                           << none;
+    QTest::newRow("xk3190-a26 edition 1 model 21")
+        << 1 << 21 << 61 << 3 << 6 << QByteArray("=052100+=052100+=") << L{"0", "1250", "1250"} << none;
+    QTest::newRow("xk3190-a26 edition 3 model 21")
+        << 3 << 21 << 61 << 3 << 6 << QByteArray("=052100+=") << L{"0", "2100"} << none;
+    QTest::newRow("xk3190-a26 edition 1 model 20")
+        << 1 << 20 << 61 << 3 << 6 << QByteArray("=052100+=") << L{"0", "2100"} << none;
+}
+
+void TestLiveWeight::decoder() {
+    QFETCH(int, edition);
+    QFETCH(int, model);
+    QFETCH(int, sgn);
+    QFETCH(int, sw);
+    QFETCH(int, cn);
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, buffer);
+
+    setFrame(sgn, sw, cn, edition, model);
+    feed(*m_link, stream);
+    QCOMPARE(m_captions, captions);
+    QCOMPARE(m_link->SerialBuffer, buffer);
+    QCOMPARE(m_link->SerialInput, QString(QChar(ushort(uchar(stream.back())))));
+    // Only a decoded frame counts as one for the watchdog.
+    QCOMPARE(m_link->WeightReceived, captions.last() != Error);
+}
+
+void TestLiveWeight::emptyReadKeepsBuffer() {
+    setFrame(13, 2, 6);
+    feed(*m_link, "+00");
+    m_link->receiveCharacter(QString());
+    QCOMPARE(m_captions, QStringList{Error});
+    QCOMPARE(m_link->SerialBuffer, QStringLiteral("+00"));
+    QCOMPARE(m_link->SerialInput, QString());
+    feed(*m_link, "1250\r");
+    QCOMPARE(m_captions.last(), QStringLiteral("1250"));
+}
+
+void TestLiveWeight::bufferKeepsNewestCharacters() {
+    // A wrong delimiter code: frames never end.
+    setFrame(10, 2, 6);
+    QByteArray stream;
+    for (int i = 0; stream.size() < 3 * LiveWeightLink::BufferLimit; ++i)
+        stream += "+00" + QByteArray::number(1000 + i % 9000) + '\r';
+    feed(*m_link, stream);
+    QVERIFY(m_captions.isEmpty());
+    QCOMPARE(m_link->SerialBuffer, QString::fromLatin1(stream.right(LiveWeightLink::BufferLimit)));
+    // The delimiter still ends a frame and empties the buffer.
+    feed(*m_link, "\n");
+    QCOMPARE(m_captions.size(), 1);
+    QVERIFY(m_link->SerialBuffer.isEmpty());
+}
+
+void TestLiveWeight::watchdog() {
+    setFrame(13, 2, 6);
+    QCOMPARE(m_link->Timer1()->interval(), 1000);
+    QCOMPARE(m_link->Timer1()->objectName(), QStringLiteral("Timer1"));
+    QCOMPARE(m_link->MSComm1()->objectName(), QStringLiteral("MSComm1"));
+
+    m_link->watchdogTick(); // nothing received yet
+    QCOMPARE(m_captions, QStringList{Silent});
+
+    feed(*m_link, "+001250\r");
+    m_link->watchdogTick(); // a frame in the last period: the reading stays
+    QCOMPARE(m_captions.last(), QStringLiteral("1250"));
+    QVERIFY(!m_link->WeightReceived);
+    m_link->watchdogTick(); // a silent period
+    QCOMPARE(m_captions.last(), Silent);
+
+    // A failed frame is no frame.
+    shared().WeightStart = 0;
+    feed(*m_link, "+001250\r");
+    QCOMPARE(m_captions.last(), Error);
+    m_link->watchdogTick();
+    QCOMPARE(m_captions.last(), Silent);
+
+    m_link->startWatchdog();
+    QVERIFY(m_link->Timer1()->isActive());
+}
+
+void TestLiveWeight::openFailures_data() {
+    QTest::addColumn<QString>("portNumber");
+    QTest::addColumn<QString>("parity");
+    QTest::newRow("empty port number") << ""
+                                       << "n";
+    QTest::newRow("not a number") << "COM1"
+                                  << "n";
+    QTest::newRow("no such device") << "1"
+                                    << "n";
+    QTest::newRow("unknown parity") << "1"
+                                    << "X";
+}
+
+void TestLiveWeight::openFailures() {
+    QFETCH(QString, portNumber);
+    QFETCH(QString, parity);
+    qputenv("TOLVAR_PORT_1", m_folder.filePath(QStringLiteral("no-such-tty")).toLocal8Bit());
+    setPort(portNumber, parity);
+    QVERIFY_THROWS_EXCEPTION(SerialError, m_link->open());
+    QVERIFY(!m_link->isOpen());
+}
+
+// Ten frames a second keep the reading on the display; when they stop, the
+// watchdog shows "00000" within two seconds.
+void TestLiveWeight::liveStreamAndSilence() {
+    START_PAIR(pair);
+    qputenv("TOLVAR_PORT_1", pair.stationEnd().toLocal8Bit());
+    setPort(QStringLiteral("1"));
+    setFrame(13, 2, 6);
+    m_link->open();
+    QVERIFY(m_link->isOpen());
+    m_link->startWatchdog();
+
+    QStringList expected;
+    QTimer indicator;
+    QElapsedTimer sinceLastFrame;
+    connect(&indicator, &QTimer::timeout, this, [&] {
+        const int weight = 1000 + 20 * expected.size();
+        QVERIFY(pair.write('+' + QByteArray::number(weight).rightJustified(6, '0') + '\r'));
+        expected << QString::number(weight);
+        sinceLastFrame.start();
+        if (expected.size() == 25)
+            indicator.stop();
+    });
+    indicator.start(100);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !indicator.isActive() && !m_captions.isEmpty() && m_captions.last() == expected.last(), 10000);
+    QCOMPARE(m_captions, expected);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_captions.last(), Silent, 2500);
+    QVERIFY2(sinceLastFrame.elapsed() >= 900, "the watchdog cleared a reading that had just arrived");
+    m_link->close();
+    QVERIFY(!m_link->isOpen());
+}
+
+void TestLiveWeight::simulatorFormats_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("sgn");
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("cn");
+
+    using L = QStringList;
+    QTest::newRow("simple") << L{} << 3 << 0 << 13 << 2 << 6;
+    QTest::newRow("toledo") << L{"--format", "toledo"} << 3 << 0 << 13 << 5 << 6;
+    QTest::newRow("xk3190-a9") << L{"--format", "xk3190-a9"} << 3 << 0 << 3 << 3 << 6;
+    QTest::newRow("xk3190-a26") << L{"--format", "xk3190-a26"} << 1 << 21 << 61 << 3 << 6;
+    QTest::newRow("avery") << L{"--format", "avery"} << 3 << 0 << 10 << 7 << 8;
+    QTest::newRow("custom") << L{"--layout", "W:%08.1fkg", "--delimiter", "59"} << 3 << 0 << 59 << 3 << 8;
+}
+
+// The scale simulator sends 1250 kg in each format; the link shows "1250".
+void TestLiveWeight::simulatorFormats() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, edition);
+    QFETCH(int, model);
+    QFETCH(int, sgn);
+    QFETCH(int, sw);
+    QFETCH(int, cn);
+
+    const QString buildDir = qEnvironmentVariable("TOLVAR_BUILD_DIR");
+    if (buildDir.isEmpty())
+        QSKIP("TOLVAR_BUILD_DIR is not set: run through ctest to find the scale simulator");
+    const QString program = QDir(buildDir).filePath(QStringLiteral("tools/scale-simulator"));
+    QVERIFY2(QFileInfo::exists(program), qPrintable(program));
+
+    QProcess simulator;
+    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulator.start(program, arguments + QStringList{QStringLiteral("--weight"), QStringLiteral("1250")});
+    QVERIFY(simulator.waitForStarted(5000));
+    QVERIFY(simulator.waitForReadyRead(5000));
+    const QByteArray device = simulator.readLine().trimmed();
+    QVERIFY(device.startsWith('/'));
+
+    qputenv("TOLVAR_PORT_1", device);
+    setPort(QStringLiteral("1"));
+    setFrame(sgn, sw, cn, edition, model);
+    m_link->open();
+    QTRY_COMPARE_WITH_TIMEOUT(m_captions.isEmpty() ? QString() : m_captions.last(), QStringLiteral("1250"),
+                              5000);
+    QVERIFY(!m_captions.contains(Error));
+
+    m_link->close();
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(5000));
+    QCOMPARE(simulator.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLiveWeight)
+#include "test_live_weight.moc"
