@@ -1,5 +1,6 @@
 #include "start.h"
 
+#include "admin/admin_windows.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
 #include "station/login/frm_login.h"
@@ -45,6 +46,7 @@ int startProgram(int argc, char **argv, int edition)
 
     shared().Edition = edition;
     registerStationWindows();
+    registerAdminWindows();
 
     auto *login = new FrmLogin;
     login->show();

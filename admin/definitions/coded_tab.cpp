@@ -1,0 +1,385 @@
+#include "admin/definitions/coded_tab.h"
+
+#include "admin/definitions/define_common.h"
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/seams.h"
+#include "station/common/number_filter.h"
+#include "station/shared_state.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace codedTabs {
+
+const CodedTabSpec Goods = {
+    "ثبت کالا", "kalaid", "kalaname", "kalaCode", "Ghaymat", CodedTabSpec::Third::Text,
+    /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
+    "select * from tblkala   order by kalacode ", "select * from tblkala  order by kalacode ",
+    "select * from tblkala  order by kalacode", "select * from tblkala where kalacode=",
+    "اطلاعات مربوط به کالا حتما بايد به صورت كامل وارد شود ", "کالا با چنين کدي قبلا ثبت شده است ",
+    "توجه : تغيير و ويرايش نام كالا باعث تغيير نام كالا ، در كليه قبض هاي ثبت شده ميشود",
+    "Dtg_kala", "نام كالا", "كد كالا", "XPButton1",
+    "Txt_kala", "Code_kala", "Txt_Ghymat",
+    "نام كالا", "كد كالا", "قيمت واحد كالا-ريال", 10,
+    "Btn_Addkala", "Btn_Savekala", "Btn_Editkala", "Btn_cancelkala",
+    &SharedState::NewKalaID};
+
+const CodedTabSpec Customers = {
+    "ثبت مشتري", "moshtariid", "moshtariname", "moshtaricode", "Mobile", CodedTabSpec::Third::Number,
+    /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
+    "select * from tblmoshtari   order by moshtaricode ", "select * from tblmoshtari  order by moshtaricode ",
+    "select * from tblmoshtari  order by moshtaricode", "select * from tblmoshtari where moshtaricode=",
+    "اطلاعات مربوط به مشتري حتما بايد به صورت كامل وارد شود ", "مشتري با چنين کدي قبلا ثبت شده است ",
+    "توجه : تغيير و ويرايش نام مشتري باعث تغيير نام مشتري ، در كليه قبض هاي ثبت شده ميشود",
+    "Dtg_moshtari", "نام مشتري", "كد مشتري", nullptr,
+    "Txt_moshtari", "Code_moshtari", "Tel_moshtari",
+    "نام مشتري", "كد مشتري", "تلفن همراه", 11,
+    "Btn_Addmoshtari", "Btn_Savemoshtari", "Btn_Editmoshtari", "Btn_cancelmoshtari",
+    &SharedState::NewMoshtariID};
+
+const CodedTabSpec Drivers = {
+    " ثبت راننده ", "Ranandeid", "RanandeName", "RanandeCode", "Mobile", CodedTabSpec::Third::Number,
+    /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ false,
+    "select * from  tblRanande order by RanandeCode ", "select * from tblRanande  order by RanandeCode ",
+    "select * from tblRanande  order by RanandeCode", "select * from tblRanande where RanandeCode=",
+    "اطلاعات مربوط به راننده حتما بايد به صورت كامل وارد شود ", "راننده با چنين کدي قبلا ثبت شده است ",
+    "توجه : تغيير و ويرايش نام راننده باعث تغيير نام راننده ، در كليه قبض هاي ثبت شده ميشود",
+    "Dtg_ranande", "نام راننده", "كد راننده", nullptr,
+    "Txt_ranande", "Code_ranande", "Tel_ranande",
+    "نام راننده", "كد راننده", "تلفن همراه", 11,
+    "Btn_Addranande", "Btn_saveranande", "Btn_Editranande", "Btn_cancelranande",
+    &SharedState::NewRanandeID};
+
+const CodedTabSpec Places = {
+    " ثبت مبدا و مقصد ", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", nullptr,
+    CodedTabSpec::Third::None,
+    /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ false,
+    "select * from  tblmabdamaghsad order by mabdamaghsadCode ",
+    "select * from tblmabdamaghsad  order by MabdamaghsadCode ",
+    "select * from tblmabdamaghsad  order by MabdamaghsadCode",
+    "select * from tblmabdamaghsad where MabdamaghsadCode=",
+    "اطلاعات مربوط به مبدا و مقصد حتما بايد به صورت كامل وارد شود ", "مبدا يا مقصد با چنين کدي قبلا ثبت شده است ",
+    "توجه : تغيير و ويرايش نام مبدا و مقصد باعث تغيير نام مبدا و مقصد ، در كليه قبض هاي ثبت شده ميشود",
+    "Dtg_mabdamaghsad", "نام مبدا/مقصد", "كد مبدا/مقصد", nullptr,
+    "Txt_mabdamaghsad", "Code_mabdamaghsad", nullptr,
+    "نام مبدا و مقصد", "كد مبدا و مقصد", nullptr, 0,
+    "Btn_Addmabdamaghsad", "Btn_savemabdamaghsad", "Btn_editmabdamaghsad", "Btn_cancelmabdamaghsad",
+    &SharedState::NewMabdamaghsadID};
+
+const CodedTabSpec VehicleTypes = {
+    " ثبت نوع خودرو", "KhodroID", "KhodroName", "KhodroCode", "TarefeTozin", CodedTabSpec::Third::Number,
+    /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ true,
+    "select * from  tblkhodrotype order by KhodroCode ", "select * from tblkhodrotype  order by KhodroCode ",
+    "select * from tblkhodrotype  order by KhodroCode", "select * from tblkhodrotype where KhodroCode=",
+    "نوع خودرو ، كد و تعرفه توزين را وارد نماييد", "خودرو با چنين کدي قبلا ثبت شده است ",
+    "توجه : تغيير و ويرايش نوع خودرو باعث تغيير نوع خودرو ، در كليه قبض هاي ثبت شده ميشود",
+    "Dtg_khodrotype", "نوع خودرو", "كد خودرو", nullptr,
+    "Txt_khodro", "Code_khodro", "Txt_tarefe",
+    "نوع خودرو", "كد خودرو", "حق توزين-ريال", 10,
+    "Btn_AddKhodrotype", "Btn_SaveKhodrotype", "Btn_EditKhodrotype", "Btn_CancelKhodrotype",
+    &SharedState::NewKhodroID};
+
+} // namespace codedTabs
+
+namespace {
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+// Sends Enter in a box to a handler; every other key passes.
+class EnterKey : public QObject {
+public:
+    EnterKey(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+} // namespace
+
+CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source, bool &isNew)
+    : QObject(page), m_spec(spec), m_source(source), m_isNew(isNew), m_page(page)
+{
+    using namespace define;
+    // The grid on the left with its header buttons above it; the boxes,
+    // the warning line and the buttons on the right.
+    constexpr int gridLeft = 100, gridWidth = 4500, nameWidth = 3100, codeWidth = 1300;
+    m_grid = new DataGrid(u(spec.gridName), page);
+    m_grid->addColumn(u(spec.nameHeader), u(spec.nameField));
+    m_grid->addColumn(u(spec.codeHeader), u(spec.codeField));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setDataSource(source);
+    m_grid->setColumnWidthTwips(0, nameWidth);
+    m_grid->setColumnWidthTwips(1, codeWidth);
+    place(m_grid, gridLeft, 460, gridWidth, 4700);
+    // Right to left: the name column stands at the grid's right edge.
+    m_nameHeader = new QPushButton(u(spec.nameHeader), page);
+    place(m_nameHeader, gridLeft + gridWidth - nameWidth - 30, 100, nameWidth, 360);
+    m_codeHeader = new QPushButton(u(spec.codeHeader), page);
+    if (spec.codeHeaderName)
+        m_codeHeader->setObjectName(u(spec.codeHeaderName));
+    place(m_codeHeader, gridLeft + gridWidth - nameWidth - codeWidth - 30, 100, codeWidth, 360);
+
+    constexpr int boxLeft = 4800, boxWidth = 3000, labelLeft = 7900, labelWidth = 1350;
+    m_name = box(u(spec.nameBox), 255, page);
+    place(m_name, boxLeft, 300, boxWidth, 380);
+    place(label(u(spec.nameLabel), page), labelLeft, 300, labelWidth, 380);
+    m_code = box(u(spec.codeBox), 6, page);
+    place(m_code, boxLeft, 800, boxWidth, 380);
+    place(label(u(spec.codeLabel), page), labelLeft, 800, labelWidth, 380);
+    if (spec.third != CodedTabSpec::Third::None) {
+        m_third = box(u(spec.thirdBox), spec.thirdMaxLength, page);
+        place(m_third, boxLeft, 1300, boxWidth, 380);
+        place(label(u(spec.thirdLabel), page), labelLeft, 1300, labelWidth, 380);
+    }
+    m_warning = new QLabel(u(spec.warning), page);
+    m_warning->setWordWrap(true);
+    place(m_warning, boxLeft, 1900, 4450, 800);
+
+    m_new = button(u(spec.newButton), QStringLiteral("جـــديد"), page);
+    m_save = button(u(spec.saveButton), QStringLiteral("ثبـــــت"), page);
+    m_edit = button(u(spec.editButton), QStringLiteral("اصـــلاح "), page);
+    m_cancel = button(u(spec.cancelButton), QStringLiteral("انصراف"), page);
+    place(m_new, 8150, 3000, 1050, 450);
+    place(m_save, 7000, 3000, 1050, 450);
+    place(m_edit, 5850, 3000, 1050, 450);
+    place(m_cancel, 4700, 3000, 1050, 450);
+    m_save->setEnabled(false);
+
+    connect(m_new, &QPushButton::clicked, this, &CodedTab::onNew);
+    connect(m_save, &QPushButton::clicked, this, &CodedTab::onSave);
+    connect(m_edit, &QPushButton::clicked, this, &CodedTab::onEdit);
+    connect(m_cancel, &QPushButton::clicked, this, &CodedTab::onCancel);
+
+    // Keys: goods and customers run from the name box to the code box and on
+    // to the third box with Enter; every numeric box takes digits only.
+    if (spec.enterChain) {
+        m_name->installEventFilter(new EnterKey(m_name, [this] { enterInNameBox(); }));
+        installNumberFilter(m_code, [this] { return enterInCodeBox(); });
+    } else {
+        installNumberFilter(m_code);
+    }
+    if (m_third)
+        installNumberFilter(m_third);
+}
+
+void CodedTab::load(const QString &connStr)
+{
+    m_source->setConnectionString(connStr);
+    m_source->setRecordSource(u(m_spec.loadSource));
+    m_source->refresh();
+    if (!m_source->recordset().isEmpty())
+        m_source->recordset().moveLast();
+}
+
+void CodedTab::setState(State s)
+{
+    m_state = s;
+    const bool browsing = s == State::Browse;
+    m_grid->setEnabled(browsing);
+    m_new->setEnabled(browsing);
+    m_edit->setEnabled(browsing);
+    m_save->setEnabled(!browsing);
+    m_name->setEnabled(!browsing);
+    m_code->setEnabled(s == State::New);
+    if (m_third)
+        m_third->setEnabled(!browsing);
+}
+
+bool CodedTab::enterInNameBox()
+{
+    // While a row is edited its code box is locked: Enter goes on to the
+    // third box instead.
+    if (m_code->isEnabled())
+        m_code->setFocus();
+    else if (m_third)
+        m_third->setFocus();
+    return true;
+}
+
+bool CodedTab::enterInCodeBox()
+{
+    if (m_third)
+        m_third->setFocus();
+    return true;
+}
+
+void CodedTab::show(const char *source)
+{
+    m_source->setRecordSource(u(source));
+    m_source->refresh();
+}
+
+QString CodedTab::textOf(const char *field) const
+{
+    Recordset &rs = m_source->recordset();
+    if (rs.field(u(field)).isNull())
+        return QString();
+    return rs.text(u(field));
+}
+
+void CodedTab::onNew()
+{
+    m_grid->setEnabled(false);
+    // The list is in code order: its last row holds the largest code.
+    qint64 nextCode = 1;
+    try {
+        Recordset &rs = m_source->recordset();
+        if (!rs.isEmpty()) {
+            rs.moveLast();
+            nextCode = qRound64(rs.field(u(m_spec.codeField)).toDouble()) + 1;
+        }
+    } catch (const DataError &) {
+        // No list to read (the data file failed at the load): start at 1.
+    }
+    m_isNew = true;
+    setState(State::New);
+    m_name->clear();
+    m_code->setText(QString::number(nextCode));
+    if (m_third)
+        m_third->setText(QStringLiteral("0"));
+    m_name->setFocus();
+}
+
+void CodedTab::onEdit()
+{
+    Recordset &rs = m_source->recordset();
+    QString name, code, third;
+    try {
+        if (rs.isEmpty() || rs.position() < 0)
+            return;
+        if (shared().CanEdit == 0) {
+            seam::message(m_page->window(),
+                          QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم "
+                                         "خود تماس بگيريد"),
+                          define::title(), seam::Icon::Information);
+            return;
+        }
+        const QVariant storedCode = rs.field(u(m_spec.codeField));
+        if (!storedCode.isNull() && storedCode.toDouble() == 0) {
+            seam::message(m_page->window(), QStringLiteral("اين گزينه قابل تغيير نيست"), define::title(),
+                          seam::Icon::Information);
+            return;
+        }
+        name = textOf(m_spec.nameField);
+        code = textOf(m_spec.codeField);
+        if (m_third) {
+            third = textOf(m_spec.thirdField);
+            if (third.isEmpty() && m_spec.zeroWhenEmpty)
+                third = QStringLiteral("0");
+        }
+    } catch (const DataError &) {
+        define::showDataFailure(m_page->window());
+        return;
+    }
+    m_isNew = false;
+    setState(State::Edit);
+    m_name->setText(name);
+    m_code->setText(code);
+    if (m_third)
+        m_third->setText(third);
+    m_name->setFocus();
+}
+
+void CodedTab::onSave()
+{
+    QWidget *parent = m_page->window();
+    const QString name = m_name->text();
+    const QString codeText = m_code->text();
+    const QString third = m_third ? m_third->text() : QString();
+
+    // An empty box is incomplete input; so is a name of blanks only, and a
+    // numeric box holding pasted text that is not a whole number.
+    bool incomplete = name.isEmpty() || codeText.isEmpty() || (m_third && third.isEmpty());
+    incomplete = incomplete || name.trimmed().isEmpty() || !define::isWholeNumber(codeText) ||
+                 (m_third && !define::isWholeNumber(third));
+    if (incomplete) {
+        seam::message(parent, u(m_spec.emptyMessage), define::title(), seam::Icon::Critical);
+        return;
+    }
+    // At most six digits: the value fits.
+    const qint64 code = codeText.toLongLong();
+    if (code == 0) {
+        seam::message(parent, QStringLiteral("كد 0 قابل تغيير نيست"), define::title(), seam::Icon::Critical);
+        return;
+    }
+
+    Recordset &rs = m_source->recordset();
+    try {
+        m_source->setRecordSource(u(m_spec.codeSelection) + QString::number(code));
+        m_source->refresh();
+        if (m_isNew && !rs.isEmpty()) {
+            seam::message(parent, u(m_spec.existsMessage), define::title(), seam::Icon::Critical);
+            show(m_spec.refusedSource);
+            return;
+        }
+        // Adding, or writing into the row of this code: the row being edited,
+        // whose code box is locked.
+        if (m_isNew)
+            rs.addNew();
+        rs.setField(u(m_spec.nameField), name.trimmed());
+        rs.setField(u(m_spec.codeField), code);
+        if (m_spec.third == CodedTabSpec::Third::Text)
+            rs.setField(u(m_spec.thirdField), third);
+        else if (m_spec.third == CodedTabSpec::Third::Number)
+            rs.setField(u(m_spec.thirdField), third.toLongLong());
+        rs.update();
+    } catch (const DataError &) {
+        // Nothing was stored: the tab keeps its state and its boxes, and the
+        // list shows the whole table again.
+        rs.cancelUpdate();
+        define::showDataFailure(parent);
+        try {
+            show(m_spec.savedSource);
+        } catch (const DataError &) {
+        }
+        return;
+    }
+
+    qint32 key = 0;
+    try {
+        key = static_cast<qint32>(rs.field(u(m_spec.keyField)).toLongLong());
+    } catch (const DataError &) {
+    }
+    shared().*(m_spec.handOff) = key;
+    setState(State::Browse);
+    try {
+        m_source->refresh();
+        show(m_spec.savedSource);
+        rs.moveLast();
+    } catch (const DataError &) {
+        define::showDataFailure(parent);
+    }
+}
+
+void CodedTab::onCancel()
+{
+    setState(State::Browse);
+    m_name->clear();
+    m_code->clear();
+    if (m_third)
+        m_third->clear();
+    if (m_spec.cancelRereads) {
+        try {
+            show(m_spec.savedSource);
+        } catch (const DataError &) {
+            // The list stays empty; the next Save or opening reads it again.
+        }
+    }
+}

@@ -1,0 +1,261 @@
+#include "admin/definitions/empty_weight_tab.h"
+
+#include "admin/definitions/define_common.h"
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/seams.h"
+#include "station/common/number_filter.h"
+#include "station/common/number_reading.h"
+#include "station/common/shamsi.h"
+#include "station/shared_state.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+const QString kLoadSource = QStringLiteral("select * from QrFixWeight order by id ");
+const QString kWholeList = QStringLiteral("select * from QrFixWeight  order by id");
+const QString kPlateSelection = QStringLiteral("select * from QrFixWeight  where PelakID=");
+} // namespace
+
+EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
+    : QObject(page), m_source(source), m_isNew(isNew), m_page(page)
+{
+    using namespace define;
+    constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
+    Dtg_empty = new DataGrid(QStringLiteral("Dtg_empty"), page);
+    Dtg_empty->addColumn(QStringLiteral("شماره پلاک"), QStringLiteral("PelakID"));
+    Dtg_empty->addColumn(QStringLiteral("وزن خالي"), QStringLiteral("EmptyWeight"));
+    Dtg_empty->horizontalHeader()->hide();
+    Dtg_empty->verticalHeader()->hide();
+    Dtg_empty->setDataSource(source);
+    Dtg_empty->setColumnWidthTwips(0, plateWidth);
+    Dtg_empty->setColumnWidthTwips(1, weightWidth);
+    place(Dtg_empty, gridLeft, 460, gridWidth, 4700);
+    // The captions above the columns are buttons that do nothing.
+    place(new QPushButton(QStringLiteral("شماره پلاک"), page), gridLeft + gridWidth - plateWidth - 30, 100,
+          plateWidth, 360);
+    place(new QPushButton(QStringLiteral("وزن خالي"), page), gridLeft + gridWidth - plateWidth - weightWidth - 30,
+          100, weightWidth, 360);
+
+    auto *plateLabel = label(QStringLiteral("شماره پلاک"), page);
+    plateLabel->setAlignment(Qt::AlignCenter);
+    place(plateLabel, 5600, 250, 2600, 350);
+    Txt_Pelak = box(QStringLiteral("Txt_Pelak"), 7, page);
+    Txt_Pelak->setAlignment(Qt::AlignCenter);
+    place(Txt_Pelak, 5600, 620, 2600, 400);
+    auto *plateHint = label(QStringLiteral("فقط اعداد از چپ به راست"), page);
+    plateHint->setAlignment(Qt::AlignCenter);
+    place(plateHint, 5600, 1050, 2600, 350);
+
+    // The weight box is limited to six typed characters by a validator, not
+    // by a maximum length: the read-weight button must be able to put the
+    // live weight text in unchanged, whatever its length, and a maximum
+    // length would cut it.
+    Txt_empty = new QLineEdit(page);
+    Txt_empty->setObjectName(QStringLiteral("Txt_empty"));
+    Txt_empty->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,6}$")), Txt_empty));
+    Txt_empty->setAlignment(Qt::AlignCenter);
+    Txt_empty->setStyleSheet(QStringLiteral("color: #FF8000;"));
+    Txt_empty->setReadOnly(true);
+    place(Txt_empty, 5600, 1600, 2600, 400);
+    place(label(QStringLiteral("وزن خالي"), page), 8300, 1600, 900, 400);
+
+    Btn_WReading = button(QStringLiteral("Btn_WReading"), QStringLiteral("خواندن وزن از باسكول"), page);
+    place(Btn_WReading, 5600, 2150, 2600, 450);
+    Btn_WReading->setEnabled(false);
+
+    Btn_Addempty = button(QStringLiteral("Btn_Addempty"), QStringLiteral("جـــديد"), page);
+    Btn_Saveempty = button(QStringLiteral("Btn_Saveempty"), QStringLiteral("ثبـــــت"), page);
+    Btn_Editempty = button(QStringLiteral("Btn_Editempty"), QStringLiteral("اصـــلاح وزن"), page);
+    Btn_cancelempty = button(QStringLiteral("Btn_cancelempty"), QStringLiteral("انصراف"), page);
+    place(Btn_Addempty, 8150, 3000, 1050, 450);
+    place(Btn_Saveempty, 7000, 3000, 1050, 450);
+    place(Btn_Editempty, 5850, 3000, 1050, 450);
+    place(Btn_cancelempty, 4700, 3000, 1050, 450);
+    Btn_Saveempty->setEnabled(false);
+
+    installNumberFilter(Txt_Pelak);
+    installNumberFilter(Txt_empty);
+
+    connect(Btn_Addempty, &QPushButton::clicked, this, &EmptyWeightTab::onNew);
+    connect(Btn_Editempty, &QPushButton::clicked, this, &EmptyWeightTab::onEdit);
+    connect(Btn_WReading, &QPushButton::clicked, this, &EmptyWeightTab::onReadWeight);
+    connect(Btn_Saveempty, &QPushButton::clicked, this, &EmptyWeightTab::onSave);
+    connect(Btn_cancelempty, &QPushButton::clicked, this, &EmptyWeightTab::onCancel);
+}
+
+void EmptyWeightTab::load(const QString &connStr)
+{
+    m_source->setConnectionString(connStr);
+    m_source->setRecordSource(kLoadSource);
+    m_source->refresh();
+    if (!m_source->recordset().isEmpty())
+        m_source->recordset().moveLast();
+}
+
+void EmptyWeightTab::setWeightWritable(bool writable) { Txt_empty->setReadOnly(!writable); }
+
+void EmptyWeightTab::show(const QString &source)
+{
+    m_source->setRecordSource(source);
+    m_source->refresh();
+}
+
+void EmptyWeightTab::browse()
+{
+    m_state = State::Browse;
+    Btn_WReading->setEnabled(false);
+    Btn_Saveempty->setEnabled(false);
+    Btn_Addempty->setEnabled(true);
+    Btn_Editempty->setEnabled(true);
+    Txt_Pelak->setEnabled(false);
+    Txt_empty->setEnabled(false);
+    Dtg_empty->setEnabled(true);
+}
+
+void EmptyWeightTab::onNew()
+{
+    Dtg_empty->setEnabled(false);
+    try {
+        Recordset &rs = m_source->recordset();
+        if (!rs.isEmpty())
+            rs.moveLast();
+    } catch (const DataError &) {
+    }
+    m_isNew = true;
+    m_state = State::Adding;
+    Btn_WReading->setEnabled(true);
+    Btn_Saveempty->setEnabled(true);
+    Btn_Addempty->setEnabled(false);
+    Btn_Editempty->setEnabled(false);
+    Txt_Pelak->setEnabled(true);
+    Txt_empty->setEnabled(true);
+    Txt_Pelak->clear();
+    Txt_empty->clear();
+    Txt_Pelak->setFocus();
+}
+
+void EmptyWeightTab::onEdit()
+{
+    QString plate, weight;
+    try {
+        Recordset &rs = m_source->recordset();
+        if (rs.isEmpty() || rs.position() < 0)
+            return;
+        auto textOf = [&rs](const QString &field) {
+            return rs.field(field).isNull() ? QString() : rs.text(field);
+        };
+        plate = textOf(QStringLiteral("PelakID"));
+        weight = textOf(QStringLiteral("EmptyWeight"));
+    } catch (const DataError &) {
+        define::showDataFailure(m_page->window());
+        return;
+    }
+    Dtg_empty->setEnabled(false);
+    m_isNew = false;
+    m_state = State::Editing;
+    Btn_WReading->setEnabled(true);
+    Btn_Saveempty->setEnabled(true);
+    Btn_Addempty->setEnabled(false);
+    Btn_Editempty->setEnabled(false);
+    Txt_Pelak->setEnabled(true);
+    Txt_empty->setEnabled(true);
+    Txt_Pelak->setText(plate);
+    Txt_empty->setText(weight);
+    Txt_empty->setFocus();
+}
+
+void EmptyWeightTab::onReadWeight()
+{
+    // The live weight as the main window shows it, any text ("00000" when
+    // the indicator is silent, "خطا" after a bad frame); Save checks it.
+    if (services().liveWeightText)
+        Txt_empty->setText(services().liveWeightText());
+}
+
+void EmptyWeightTab::onSave()
+{
+    QWidget *parent = m_page->window();
+    const QString plate = Txt_Pelak->text();
+    const QString weightText = Txt_empty->text();
+    // A pasted plate can hold other characters than digits; it is refused
+    // like a short one.
+    if (plate.isEmpty() || weightText.isEmpty() || plate.size() != 7 || !define::isWholeNumber(plate)) {
+        seam::message(parent,
+                      QStringLiteral(" پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد"),
+                      define::title(), seam::Icon::Critical);
+        return;
+    }
+    // The read-weight button copies any text of the live display ("خطا" as
+    // well): only a number is stored as a weight.
+    double weight = 0;
+    if (!StrictNumber(weightText, &weight)) {
+        seam::message(parent, QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد"),
+                      define::title(), seam::Icon::Critical);
+        return;
+    }
+    const qint64 pelak = plate.toLongLong();
+
+    Recordset &rs = m_source->recordset();
+    try {
+        if (m_isNew) {
+            show(kPlateSelection + QString::number(pelak));
+            if (!rs.isEmpty()) {
+                // The list stays on the stored row of that plate until a
+                // Save or a Cancel shows the whole list again.
+                seam::message(parent,
+                              QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده "
+                                             "نماييد"),
+                              define::title(), seam::Icon::Critical);
+                return;
+            }
+            rs.addNew();
+        }
+        rs.setField(QStringLiteral("PelakID"), pelak);
+        rs.setField(QStringLiteral("EmptyWeight"), weight);
+        rs.setField(QStringLiteral("EmptyDate"), ShamsiTodayText());
+        rs.setField(QStringLiteral("EmptyTime"), seam::now().toString(QStringLiteral("HH:mm:ss")));
+        rs.update();
+    } catch (const DataError &) {
+        rs.cancelUpdate();
+        define::showDataFailure(parent);
+        // Nothing was stored. A new row's list was narrowed to its plate:
+        // show the whole list again. An edited row stays current, so that
+        // the next Save writes into it.
+        if (m_isNew) {
+            try {
+                show(kWholeList);
+                if (!rs.isEmpty())
+                    rs.moveLast();
+            } catch (const DataError &) {
+            }
+        }
+        return;
+    }
+
+    browse();
+    try {
+        show(kWholeList);
+        if (!rs.isEmpty())
+            rs.moveLast();
+    } catch (const DataError &) {
+        define::showDataFailure(parent);
+    }
+}
+
+void EmptyWeightTab::onCancel()
+{
+    browse();
+    Txt_Pelak->clear();
+    Txt_empty->clear();
+    try {
+        show(kWholeList);
+    } catch (const DataError &) {
+        // The list stays empty; the next Save or opening reads it again.
+    }
+}
