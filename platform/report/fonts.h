@@ -1,0 +1,8 @@
+#pragma once
+
+// Maps the font names that the windows and report templates use to fonts that
+// carry Persian glyphs on this system: "B Titr" to "Titr", "Tahoma" to the
+// Noto Arabic families. A family the system has itself is used as it is; the
+// mapping only applies where it is missing. Called once at program start
+// (and by tests that render text); calling it again does no harm.
+void installPersianFonts();

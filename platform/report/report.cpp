@@ -1,0 +1,510 @@
+#include "platform/report/report.h"
+
+#include "platform/database.h"
+#include "platform/report/report_template.h"
+#include "platform/report/selection_formula.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextOption>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace report;
+
+namespace {
+
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+
+// One column of the rows read, kept as plain values: a number per row (NaN
+// where the row holds none) and, for texts, an index into the column's
+// distinct texts (-1 where the row holds none). Either vector is only as long
+// as its last filled row.
+struct Column {
+    QString name; // as the data file spells it
+    std::vector<double> numbers;
+    std::vector<qint32> texts;
+    QStringList pool;
+    QHash<QString, qint32> poolIndex;
+
+    void add(int row, sqlite3_stmt *stmt, int col) {
+        switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            if (numbers.size() < size_t(row))
+                numbers.resize(row, kNoNumber);
+            numbers.push_back(sqlite3_column_double(stmt, col));
+            break;
+        case SQLITE_TEXT: {
+            const QString text =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                  sqlite3_column_bytes(stmt, col));
+            auto it = poolIndex.constFind(text);
+            qint32 index;
+            if (it == poolIndex.cend()) {
+                index = qint32(pool.size());
+                pool << text;
+                poolIndex.insert(text, index);
+            } else {
+                index = it.value();
+            }
+            if (texts.size() < size_t(row))
+                texts.resize(row, -1);
+            texts.push_back(index);
+            break;
+        }
+        default: // null (and blobs, which no column of the view holds)
+            break;
+        }
+    }
+    double number(int row) const { return size_t(row) < numbers.size() ? numbers[row] : kNoNumber; }
+    qint32 text(int row) const { return size_t(row) < texts.size() ? texts[row] : -1; }
+
+    QVariant value(int row) const {
+        const qint32 t = text(row);
+        if (t >= 0)
+            return pool.at(t);
+        const double n = number(row);
+        return std::isnan(n) ? QVariant() : QVariant(n);
+    }
+    QString display(int row, const QString &format) const {
+        const qint32 t = text(row);
+        if (t >= 0)
+            return pool.at(t);
+        const double n = number(row);
+        return std::isnan(n) ? QString() : formatNumber(n, format);
+    }
+};
+
+bool isNumber(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Data {
+    int rows = 0;
+    std::vector<Column> columns;
+    QHash<QString, int> columnIndex;   // lower-case field -> columns
+    QHash<QString, QVariant> settings; // lower-case field -> value of the settings row
+    QHash<QString, double> sums;       // lower-case field -> sum over the rows
+    int pages = 1;
+    int footerPage = 0;
+    double footerTop = 0; // below the page header of footerPage
+
+    const Column *column(const QString &field) const {
+        const auto it = columnIndex.constFind(field.toLower());
+        return it == columnIndex.cend() ? nullptr : &columns[it.value()];
+    }
+};
+
+struct Connection {
+    QString dataSource;
+    QString password;
+};
+
+QString findName(const QStringList &names, const QString &name) {
+    for (const QString &candidate : names) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+std::shared_ptr<Database> openConnection(const QString &table, const Connection &c) {
+    try {
+        return Database::open(makeConnectionString(c.dataSource, c.password));
+    } catch (const DataError &e) {
+        throw ReportError(QStringLiteral("Table %1 cannot read its data file: %2").arg(table, e.message()));
+    }
+}
+
+QStringList columnNames(Database &db, const QString &table) {
+    Database::Statement st(db, QStringLiteral("SELECT * FROM %1").arg(quoteName(table)));
+    QStringList names;
+    for (int i = 0; i < st.columnCount(); ++i)
+        names << st.columnName(i);
+    return names;
+}
+
+} // namespace
+
+struct Report::Impl {
+    QString path;
+    Template tpl;
+    bool formulaSet = false;
+    QString formula;
+    QList<Comparison> comparisons;
+    QHash<QString, QString> formulaValues;  // lower-case name -> text
+    QHash<QString, Connection> connections; // canonical table name
+    std::unique_ptr<Data> data;
+
+    QString itemText(const Item &item, int row, int page) const;
+    void drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm, int row,
+                  int page, const QRectF &target, double sx, double sy) const;
+};
+
+Report::Report(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Report::Report(Report &&other) noexcept = default;
+Report &Report::operator=(Report &&other) noexcept = default;
+Report::~Report() = default;
+
+Report Report::open(const QString &path) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->tpl = loadTemplate(path);
+    for (const FormulaField &f : std::as_const(impl->tpl.formulaFields))
+        impl->formulaValues.insert(f.name.toLower(), f.value);
+    return Report(std::move(impl));
+}
+
+QString Report::path() const { return d->path; }
+QString Report::title() const { return d->tpl.title; }
+
+void Report::setSelectionFormula(const QString &formula) {
+    d->comparisons = parseSelectionFormula(formula);
+    d->formula = formula;
+    d->formulaSet = true;
+}
+
+QString Report::selectionFormula() const { return d->formulaSet ? d->formula : d->tpl.selection; }
+
+void Report::setFormulaField(const QString &name, const QString &formula) {
+    const QString key = name.toLower();
+    if (!d->formulaValues.contains(key))
+        throw ReportError(QStringLiteral("The report has no formula field \"%1\"").arg(name));
+    d->formulaValues.insert(key, stringLiteralValue(formula));
+}
+
+QString Report::formulaFieldValue(const QString &name) const {
+    return d->formulaValues.value(name.toLower());
+}
+
+QStringList Report::tables() const { return d->tpl.tables; }
+
+void Report::setTableConnection(const QString &table, const QString &dataSource, const QString &password) {
+    const QString canonical = findName(d->tpl.tables, table);
+    if (canonical.isEmpty())
+        throw ReportError(QStringLiteral("The report reads no table \"%1\"").arg(table));
+    d->connections.insert(canonical, Connection{dataSource, password});
+}
+
+void Report::readData() {
+    const Template &tpl = d->tpl;
+    for (const QString &table : tpl.tables) {
+        if (!d->connections.contains(table))
+            throw ReportError(QStringLiteral("Table %1 of the report has no connection").arg(table));
+    }
+
+    auto data = std::make_unique<Data>();
+    try {
+        // The rows of QrMain: only the columns the template uses.
+        const QString qrMain = QStringLiteral("QrMain");
+        const auto db = openConnection(qrMain, d->connections.value(qrMain));
+        const QStringList available = columnNames(*db, qrMain);
+        QStringList used;
+        auto use = [&](const QString &field, const QString &what) {
+            const QString column = findName(available, field);
+            if (column.isEmpty())
+                throw ReportError(QStringLiteral("%1: QrMain has no field \"%2\"").arg(what, field));
+            if (!used.contains(column))
+                used << column;
+            return column;
+        };
+        for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+            for (const Item &item : band->items) {
+                if ((item.type == ItemType::Field || item.type == ItemType::Sum) && item.table == qrMain)
+                    use(item.field, QStringLiteral("Report template"));
+            }
+        }
+        QStringList order;
+        for (const QString &field : tpl.sort)
+            order << quoteName(use(field, QStringLiteral("Report sort order")));
+
+        const SelectionSql where =
+            selectionSql(d->formulaSet ? d->comparisons : parseSelectionFormula(tpl.selection), available);
+        QStringList selected;
+        for (const QString &column : std::as_const(used))
+            selected << quoteName(column);
+        QString sql = QStringLiteral("SELECT %1 FROM QrMain")
+                          .arg(selected.isEmpty() ? QStringLiteral("1") : selected.join(QLatin1String(", ")));
+        if (!where.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.where;
+        if (!order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+
+        data->columns.resize(used.size());
+        for (int i = 0; i < used.size(); ++i) {
+            data->columns[i].name = used.at(i);
+            data->columnIndex.insert(used.at(i).toLower(), i);
+        }
+        Database::Statement st(*db, sql);
+        st.bindAll(where.values);
+        int row = 0;
+        while (st.step()) {
+            for (int i = 0; i < used.size(); ++i)
+                data->columns[i].add(row, st.raw(), i);
+            ++row;
+        }
+        data->rows = row;
+
+        // The settings row.
+        const QString tblSeting = QStringLiteral("TblSeting");
+        if (tpl.tables.contains(tblSeting)) {
+            const auto sdb = openConnection(tblSeting, d->connections.value(tblSeting));
+            Database::Statement s(*sdb, QStringLiteral("SELECT * FROM TblSeting ORDER BY rowid LIMIT 1"));
+            QStringList names;
+            for (int i = 0; i < s.columnCount(); ++i)
+                names << s.columnName(i);
+            if (s.step()) {
+                for (int i = 0; i < names.size(); ++i)
+                    data->settings.insert(names.at(i).toLower(), s.column(i));
+            }
+            for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+                for (const Item &item : band->items) {
+                    if (item.type == ItemType::Field && item.table == tblSeting &&
+                        findName(names, item.field).isEmpty())
+                        throw ReportError(
+                            QStringLiteral("Report template: TblSeting has no field \"%1\"").arg(item.field));
+                }
+            }
+        }
+    } catch (const DataError &e) {
+        throw ReportError(QStringLiteral("The report cannot read its data: %1").arg(e.message()));
+    }
+
+    // Totals.
+    for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+        for (const Item &item : band->items) {
+            if (item.type != ItemType::Sum || data->sums.contains(item.field.toLower()))
+                continue;
+            const Column *column = data->column(item.field);
+            double sum = 0;
+            for (int r = 0; r < data->rows; ++r) {
+                const double n = column->number(r);
+                if (!std::isnan(n))
+                    sum += n;
+            }
+            data->sums.insert(item.field.toLower(), sum);
+        }
+    }
+
+    // Pages: the detail rows fill each page between header and footer; the
+    // totals follow the last row, on a page of their own when they do not fit.
+    const int perPage = tpl.rowsPerPage();
+    const double available =
+        tpl.pageSizeMm().height() - 2 * tpl.margin - tpl.pageHeader.height - tpl.pageFooter.height;
+    if (data->rows == 0) {
+        data->pages = 1;
+        data->footerPage = 0;
+        data->footerTop = 0;
+    } else {
+        const int full = (data->rows + perPage - 1) / perPage;
+        const double used = (data->rows - (full - 1) * perPage) * tpl.detail.height;
+        if (used + tpl.reportFooter.height <= available + 1e-6) {
+            data->pages = full;
+            data->footerPage = full - 1;
+            data->footerTop = used;
+        } else {
+            data->pages = full + 1;
+            data->footerPage = full;
+            data->footerTop = 0;
+        }
+    }
+    d->data = std::move(data);
+}
+
+bool Report::hasData() const { return d->data != nullptr; }
+
+int Report::rowCount() const { return d->data ? d->data->rows : 0; }
+
+QVariant Report::value(int row, const QString &field) const {
+    if (!d->data || row < 0 || row >= d->data->rows)
+        return {};
+    const Column *column = d->data->column(field);
+    return column ? column->value(row) : QVariant();
+}
+
+int Report::pageCount() const { return d->data ? d->data->pages : 0; }
+
+QSizeF Report::pageSizeMm() const { return d->tpl.pageSizeMm(); }
+
+QString Report::Impl::itemText(const Item &item, int row, int page) const {
+    switch (item.type) {
+    case ItemType::Text:
+        return item.text;
+    case ItemType::Field:
+        if (item.table == QLatin1String("QrMain")) {
+            const Column *column = data->column(item.field);
+            return column && row >= 0 ? column->display(row, item.format) : QString();
+        } else {
+            const QVariant v = data->settings.value(item.field.toLower());
+            return isNumber(v) ? formatNumber(v.toDouble(), item.format) : v.toString();
+        }
+    case ItemType::Formula:
+        return formulaValues.value(item.field.toLower());
+    case ItemType::Count:
+        return formatNumber(data->rows, item.format);
+    case ItemType::Sum:
+        return formatNumber(data->sums.value(item.field.toLower()), item.format);
+    case ItemType::PageNumber: {
+        QString text = item.text;
+        text.replace(QLatin1String("%1"), QString::number(page + 1));
+        text.replace(QLatin1String("%2"), QString::number(data->pages));
+        return text;
+    }
+    case ItemType::Line:
+    case ItemType::Box:
+        break;
+    }
+    return {};
+}
+
+// The fonts of a band's items at the painter's scale. Font sizes are points
+// of the sheet; the painter's units are sy per millimetre, which the device
+// turns into pixels at its own resolution.
+QList<QFont> bandFonts(const BandSpec &band, const QPainter &p, double sy) {
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    QList<QFont> fonts;
+    for (const Item &item : band.items) {
+        QFont font(item.font.family);
+        font.setPointSizeF(item.font.size * 25.4 / 72.0 * sy * 72.0 / dpi);
+        font.setBold(item.font.bold);
+        fonts << font;
+    }
+    return fonts;
+}
+
+void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm,
+                            int row, int page, const QRectF &target, double sx, double sy) const {
+    const double contentRight = tpl.pageSizeMm().width() - tpl.margin;
+    for (int i = 0; i < band.items.size(); ++i) {
+        const Item &item = band.items.at(i);
+        const QRectF rect(target.left() + (contentRight - item.right - item.width) * sx,
+                          target.top() + (topMm + item.top) * sy, item.width * sx, item.height * sy);
+        if (item.type == ItemType::Line || item.type == ItemType::Box) {
+            QPen pen(Qt::black);
+            pen.setWidthF(item.pen * sy);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            if (item.type == ItemType::Line)
+                p.drawLine(rect.topRight(), rect.bottomLeft());
+            else
+                p.drawRect(rect);
+            continue;
+        }
+        const QString text = itemText(item, row, page);
+        if (text.isEmpty())
+            continue;
+        p.setFont(fonts.at(i));
+        p.setPen(Qt::black);
+        QTextOption option(item.align | Qt::AlignVCenter | Qt::AlignAbsolute);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        p.drawText(rect, text, option);
+    }
+}
+
+void Report::renderPage(int page, QPainter &painter, const QRectF &target) const {
+    if (!d->data || page < 0 || page >= d->data->pages || target.isEmpty())
+        return;
+    const Template &tpl = d->tpl;
+    const QSizeF pageMm = tpl.pageSizeMm();
+    const double sx = target.width() / pageMm.width();
+    const double sy = target.height() / pageMm.height();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(target, Qt::white);
+
+    const double top = tpl.margin;
+    d->drawBand(painter, tpl.pageHeader, bandFonts(tpl.pageHeader, painter, sy), top, -1, page, target, sx,
+                sy);
+    const double rowsTop = top + tpl.pageHeader.height;
+    const int perPage = tpl.rowsPerPage();
+    const int first = page * perPage;
+    const int last = std::min(d->data->rows, first + perPage);
+    const QList<QFont> detailFonts = bandFonts(tpl.detail, painter, sy);
+    for (int row = first; row < last; ++row) {
+        d->drawBand(painter, tpl.detail, detailFonts, rowsTop + (row - first) * tpl.detail.height, row, page,
+                    target, sx, sy);
+    }
+    if (page == d->data->footerPage) {
+        d->drawBand(painter, tpl.reportFooter, bandFonts(tpl.reportFooter, painter, sy),
+                    rowsTop + d->data->footerTop, -1, page, target, sx, sy);
+    }
+    d->drawBand(painter, tpl.pageFooter, bandFonts(tpl.pageFooter, painter, sy),
+                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy);
+    painter.restore();
+}
+
+namespace {
+QPageLayout layoutOf(const Report &report, QPageSize::PageSizeId fallback = QPageSize::A4) {
+    const QSizeF mm = report.pageSizeMm();
+    const bool landscape = mm.width() > mm.height();
+    const QSizeF portrait = landscape ? mm.transposed() : mm;
+    QPageSize size(portrait, QPageSize::Millimeter);
+    if (!size.isValid())
+        size = QPageSize(fallback);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+} // namespace
+
+bool Report::exportPdf(const QString &path) const {
+    if (!d->data)
+        return false;
+    QPdfWriter writer(path);
+    writer.setPageLayout(layoutOf(*this));
+    writer.setResolution(600);
+    writer.setTitle(d->tpl.title);
+    writer.setCreator(QStringLiteral("Tolvar"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const QRectF target(QPointF(0, 0), writer.pageLayout().fullRectPixels(writer.resolution()).size());
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        renderPage(page, painter, target);
+    }
+    return painter.end();
+}
+
+bool Report::print(QPrinter &printer) const {
+    if (!d->data)
+        return false;
+    printer.setDocName(d->tpl.title);
+    printer.setPageLayout(layoutOf(*this));
+    printer.setFullPage(true);
+    int from = 1;
+    int to = pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(pageCount(), printer.toPage() > 0 ? printer.toPage() : pageCount());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
+            printer.newPage();
+        renderPage(page - 1, painter, target);
+    }
+    return painter.end();
+}

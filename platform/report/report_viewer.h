@@ -1,0 +1,56 @@
+#pragma once
+// The report viewer: shows the pages of a report one below the other in a
+// scroll area, right to left, with buttons to zoom in and out, to print (the
+// system's print dialog) and to save the report as a PDF file. Only the pages
+// in sight are painted, so a report of many pages opens at once.
+
+#include <QWidget>
+
+class QPushButton;
+class QScrollArea;
+class Report;
+
+namespace report {
+class PageArea;
+}
+
+class ReportViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    // The report to show, not owned: it must stay alive while the viewer shows
+    // it, or be replaced first. nullptr empties the viewer.
+    void setReportSource(Report *report);
+    Report *reportSource() const { return m_report; }
+    // Shows the report source from its first page; its data must have been
+    // read (Report::readData). A source without data leaves the viewer empty.
+    void viewReport();
+    // The report whose pages are shown (nullptr while empty).
+    Report *shownReport() const { return m_shown; }
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    // Asks for a printer with the system's print dialog, then prints.
+    void printReport();
+    // Asks for a file name (seam::saveFileName), then writes the PDF.
+    void saveAsPdf();
+
+private:
+    void updateButtons();
+
+    Report *m_report = nullptr;
+    Report *m_shown = nullptr;
+    double m_zoom = 1.0;
+    QPushButton *m_zoomIn = nullptr;
+    QPushButton *m_zoomOut = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_savePdf = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    report::PageArea *m_pages = nullptr;
+};

@@ -1,0 +1,719 @@
+// The report engine: selection formulas, templates, reading the data file,
+// pages in PDF, and the viewer.
+
+#include "platform/report/fonts.h"
+#include "platform/report/report.h"
+#include "platform/report/report_template.h"
+#include "platform/report/report_viewer.h"
+#include "platform/report/selection_formula.h"
+#include "platform/seams.h"
+#include "tests/support/fixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+namespace {
+
+// The columns of the receipt view, as the data file spells them.
+const QStringList kViewColumns{"ID",       "Tarikh",     "StrTarikh", "Khodroid", "pelak",
+                               "Kalaid",   "Moshtariid", "Ranandeid", "Mabdaid",  "Maghsadid",
+                               "Compelet", "Firstw",     "Secendw",   "NetW",     "Tarefe"};
+
+const QString kKilogram = QStringLiteral(" کيلوگرم ");
+
+// Text taken back out of a PDF: Persian comes in presentation forms and the
+// font may give either form of yeh and kaf, and line breaks fall where the
+// layout puts them; compare letters only.
+QString comparable(const QString &text) {
+    QString s = text.normalized(QString::NormalizationForm_KC);
+    s.replace(QChar(0x06CC), QChar(0x064A)); // Farsi yeh -> Arabic yeh
+    s.replace(QChar(0x06A9), QChar(0x0643)); // keheh -> Arabic kaf
+    QString out;
+    for (const QChar c : std::as_const(s)) {
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            out += c;
+    }
+    return out;
+}
+
+QString pdfText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The line of a page (as comparable text) that holds a label, so that a
+// value can be checked to stand next to its label.
+QString lineWith(const QString &pdfText, const QString &label) {
+    for (const QString &line : pdfText.split(QLatin1Char('\n'))) {
+        if (comparable(line).contains(comparable(label)))
+            return comparable(line);
+    }
+    return {};
+}
+
+QString templatePath(const QString &name) {
+    return qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports/") + name;
+}
+
+void connectAll(Report &report, const TestFolder &folder) {
+    for (const QString &table : report.tables())
+        report.setTableConnection(table, folder.file(QStringLiteral("Data/db.mdb")), testDatabasePassword());
+}
+
+struct Receipt {
+    int id;
+    int tarikh;
+    double plate;
+    int kala = 1;
+    int moshtari = 1;
+    double firstw = 0;
+    int secendw = 0;
+    double tarefe = 0;
+    int ranande = 1;
+    int mabda = 1;
+    int maghsad = 1;
+};
+
+void addReceipt(TestFolder &f, const Receipt &r) {
+    const int y = r.tarikh / 10000, m = r.tarikh / 100 % 100, d = r.tarikh % 100;
+    const QString date =
+        QStringLiteral("%1/%2/%3").arg(y).arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+    const bool complete = r.firstw != 0 && r.secendw != 0;
+    f.exec(QStringLiteral(
+               "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
+               "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, Secendw, "
+               "Datesw, Timesw, Compelet) VALUES (?, ?, ?, 'ب', ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, '08:15:00', "
+               "?, ?, ?, ?)"),
+           {r.id, r.tarikh, r.plate, r.kala, r.moshtari, r.ranande, r.mabda, r.maghsad, r.tarefe, r.firstw,
+            date, r.secendw, r.secendw ? date : QString(), r.secendw ? QStringLiteral("09:40:30") : QString(),
+            complete ? 1 : 0});
+}
+
+// Goods 2 and 3, customers 2 and 3, a driver and two places, the company.
+void addMasterData(TestFolder &f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, 'سيمان', 10), (3, 'آهن', 11)"));
+    f.exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES "
+                          "(2, 'شركت البرز', 20), (3, 'حسين رضايي', 21)"));
+    f.exec(QStringLiteral(
+        "INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, 'علي كريمي', 30)"));
+    f.exec(QStringLiteral(
+        "INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) VALUES "
+        "(2, 'تهران', 40), (3, 'قزوين', 41)"));
+    f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"),
+           {QStringLiteral("باسكول مركزي"), QStringLiteral("تهران، جاده مخصوص\nتلفن 021-44556677")});
+}
+
+QList<qlonglong> ids(const Report &report) {
+    QList<qlonglong> result;
+    for (int i = 0; i < report.rowCount(); ++i)
+        result << report.value(i, QStringLiteral("ID")).toLongLong();
+    return result;
+}
+
+} // namespace
+
+void templateRejectedRows();
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installPersianFonts(); }
+
+    // --- selection formulas -------------------------------------------------
+
+    void formulaToSql_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("values");
+
+        QTest::newRow("receipt") << " {QrMain.ID} = 7"
+                                 << "\"ID\" = ?" << QVariantList{7LL};
+        QTest::newRow("date range") << " {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131"
+                                    << "\"Tarikh\" >= ? AND \"Tarikh\" <= ?"
+                                    << QVariantList{14030101LL, 14030131LL};
+        QTest::newRow("range and customer")
+            << " {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.moshtariid} = 12"
+            << "\"Tarikh\" >= ? AND \"Tarikh\" <= ? AND \"Moshtariid\" = ?"
+            << QVariantList{14030101LL, 14030131LL, 12LL};
+        QTest::newRow("every filter")
+            << " {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14031229 and  {QrMain.Khodroid} = 1234567"
+               " and  {QrMain.kalaid} = 3 and  {QrMain.moshtariid} = 4 and  {QrMain.Ranandeid} = 5"
+               " and  {QrMain.Mabdaid} = 6 and  {QrMain.Maghsadid} = 7"
+            << "\"Tarikh\" >= ? AND \"Tarikh\" <= ? AND \"Khodroid\" = ? AND \"Kalaid\" = ? AND "
+               "\"Moshtariid\" = ? "
+               "AND \"Ranandeid\" = ? AND \"Mabdaid\" = ? AND \"Maghsadid\" = ?"
+            << QVariantList{14030101LL, 14031229LL, 1234567LL, 3LL, 4LL, 5LL, 6LL, 7LL};
+        QTest::newRow("completed only")
+            << " {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  "
+               "{QrMain.compelet} = 1"
+            << "\"Tarikh\" >= ? AND \"Tarikh\" <= ? AND \"Compelet\" = ?"
+            << QVariantList{14030101LL, 14030131LL, 1LL};
+        QTest::newRow("letter case") << "{qrmain.id} = 7 AND {QRMAIN.KALAID} = 2 And {QrMain.NetW} = 0"
+                                     << "\"ID\" = ? AND \"Kalaid\" = ? AND \"NetW\" = ?"
+                                     << QVariantList{7LL, 2LL, 0LL};
+        QTest::newRow("blanks anywhere") << "\t{ QrMain . ID }\n=\r\n7   and{QrMain.Tarikh}>=14030101  "
+                                         << "\"ID\" = ? AND \"Tarikh\" >= ?" << QVariantList{7LL, 14030101LL};
+        QTest::newRow("no blanks") << "{QrMain.ID}<>7and{QrMain.ID}<9"
+                                   << "\"ID\" <> ? AND \"ID\" < ?" << QVariantList{7LL, 9LL};
+        QTest::newRow("operators")
+            << "{QrMain.ID} < 1 and {QrMain.ID} <= 2 and {QrMain.ID} > 3 and {QrMain.ID} >= 4"
+            << "\"ID\" < ? AND \"ID\" <= ? AND \"ID\" > ? AND \"ID\" >= ?"
+            << QVariantList{1LL, 2LL, 3LL, 4LL};
+        QTest::newRow("negative and decimal")
+            << "{QrMain.NetW} > -2.5 and {QrMain.Firstw} = -3"
+            << "\"NetW\" > ? AND \"Firstw\" = ?" << QVariantList{-2.5, -3LL};
+        QTest::newRow("leading zeros") << " {QrMain.ID} = 007"
+                                       << "\"ID\" = ?" << QVariantList{7LL};
+        QTest::newRow("too long for an integer") << "{QrMain.ID} = 123456789012345678901234"
+                                                 << "\"ID\" = ?" << QVariantList{123456789012345678901234.0};
+        QTest::newRow("empty") << ""
+                               << "" << QVariantList{};
+        QTest::newRow("only blanks") << " \t\n "
+                                     << "" << QVariantList{};
+    }
+    void formulaToSql() {
+        QFETCH(QString, formula);
+        QFETCH(QString, where);
+        QFETCH(QVariantList, values);
+        const SelectionSql sql = selectionSql(formula, kViewColumns);
+        QCOMPARE(sql.where, where);
+        QCOMPARE(sql.values.size(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            QCOMPARE(sql.values.at(i).typeId(), values.at(i).typeId());
+            QCOMPARE(sql.values.at(i), values.at(i));
+        }
+    }
+
+    void formulaRejected_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("missing value") << " {QrMain.ID} = ";
+        QTest::newRow("missing value before and") << " {QrMain.ID} = and {QrMain.Tarikh} = 1";
+        QTest::newRow("filter without its id")
+            << " {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  "
+               "{QrMain.moshtariid} = ";
+        QTest::newRow("missing operator") << "{QrMain.ID} 7";
+        QTest::newRow("field alone") << "{QrMain.ID}";
+        QTest::newRow("value alone") << "7";
+        QTest::newRow("unknown field") << "{QrMain.Nothing} = 1";
+        QTest::newRow("unknown table") << "{TblMain.id} = 1";
+        QTest::newRow("no table") << "{ID} = 1";
+        QTest::newRow("empty field") << "{QrMain.} = 1";
+        QTest::newRow("or") << "{QrMain.ID} = 1 or {QrMain.ID} = 2";
+        QTest::newRow("trailing and") << "{QrMain.ID} = 1 and";
+        QTest::newRow("leading and") << "and {QrMain.ID} = 1";
+        QTest::newRow("stray text") << "{QrMain.ID} = 7 x";
+        QTest::newRow("two numbers") << "{QrMain.ID} = 7 8";
+        QTest::newRow("open brace") << "{QrMain.ID = 7";
+        QTest::newRow("close brace") << "QrMain.ID} = 7";
+        QTest::newRow("double braces") << "{{QrMain.ID}} = 7";
+        QTest::newRow("statement after") << "{QrMain.ID} = 1; drop table TblMain";
+        QTest::newRow("always true") << "{QrMain.ID} = 1 or 1=1";
+        QTest::newRow("comment") << "{QrMain.ID} = 1 -- x";
+        QTest::newRow("quoted value") << "{QrMain.ID} = '1'";
+        QTest::newRow("quote in field") << "{QrMain.ID\"} = 1";
+        QTest::newRow("field as value") << "{QrMain.ID} = {QrMain.Tarikh}";
+        QTest::newRow("double equals") << "{QrMain.ID} == 1";
+        QTest::newRow("not equals C style") << "{QrMain.ID} != 1";
+        QTest::newRow("split operator") << "{QrMain.ID} < = 1";
+        QTest::newRow("point without digits") << "{QrMain.ID} = 1.";
+        QTest::newRow("digits without whole part") << "{QrMain.ID} = .5";
+        QTest::newRow("plus sign") << "{QrMain.ID} = +1";
+        QTest::newRow("exponent") << "{QrMain.ID} = 1e3";
+        QTest::newRow("parentheses") << "({QrMain.ID} = 1)";
+        QTest::newRow("Persian digits") << "{QrMain.ID} = ۷";
+    }
+    void formulaRejected() {
+        QFETCH(QString, formula);
+        QVERIFY_THROWS_EXCEPTION(ReportError, selectionSql(formula, kViewColumns));
+    }
+
+    // --- template pieces ----------------------------------------------------
+
+    void stringLiteral_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("words") << "'هشت هزار" + kKilogram + "'"
+                               << "هشت هزار" + kKilogram << true;
+        QTest::newRow("date") << "'1403/01/01'"
+                              << "1403/01/01" << true;
+        QTest::newRow("blanks around") << "  '1403/01/31' "
+                                       << "1403/01/31" << true;
+        QTest::newRow("doubled quote") << "'it''s'"
+                                       << "it's" << true;
+        QTest::newRow("double quotes") << "\"x\""
+                                       << "x" << true;
+        QTest::newRow("empty literal") << "''"
+                                       << "" << true;
+        QTest::newRow("empty formula") << ""
+                                       << "" << true;
+        QTest::newRow("no quotes") << "1403/01/01"
+                                   << "" << false;
+        QTest::newRow("unclosed") << "'1403/01/01"
+                                  << "" << false;
+        QTest::newRow("mixed quotes") << "'x\""
+                                      << "" << false;
+        QTest::newRow("two texts") << "'a' + 'b'"
+                                   << "" << false;
+        QTest::newRow("inner quote") << "'a'b'"
+                                     << "" << false;
+    }
+    void stringLiteral() {
+        QFETCH(QString, formula);
+        QFETCH(QString, value);
+        QFETCH(bool, valid);
+        if (valid)
+            QCOMPARE(stringLiteralValue(formula), value);
+        else
+            QVERIFY_THROWS_EXCEPTION(ReportError, stringLiteralValue(formula));
+    }
+
+    void numberFormat_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("groups") << 1234567.0 << "#,##0"
+                                << "1,234,567";
+        QTest::newRow("small") << 950.0 << "#,##0"
+                               << "950";
+        QTest::newRow("exactly a thousand") << 1000.0 << "#,##0"
+                                            << "1,000";
+        QTest::newRow("zero") << 0.0 << "#,##0"
+                              << "0";
+        QTest::newRow("rounded up into a group") << 999.6 << "#,##0"
+                                                 << "1,000";
+        QTest::newRow("negative") << -1234.5 << "#,##0.00"
+                                  << "-1,234.50";
+        QTest::newRow("negative rounding to zero") << -0.4 << "#,##0"
+                                                   << "0";
+        QTest::newRow("no groups") << 1234567.0 << "0"
+                                   << "1234567";
+        QTest::newRow("one decimal") << 1234.56 << "0.0"
+                                     << "1234.6";
+        QTest::newRow("plain whole") << 15000.0 << ""
+                                     << "15000";
+        QTest::newRow("plain fraction") << 12.25 << ""
+                                        << "12.25";
+    }
+    void numberFormat() {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value, format), text);
+    }
+
+    void templateRejected_data() { templateRejectedRows(); }
+    void templateRejected() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(ReportError, parseTemplate(text.toUtf8(), QStringLiteral("test.rpt")));
+    }
+
+    void shippedTemplates() {
+        const Report receipt = Report::open(templatePath(QStringLiteral("RptGhabz.rpt")));
+        QCOMPARE(receipt.tables(), (QStringList{"QrMain", "TblSeting"}));
+        QCOMPARE(receipt.selectionFormula(), QString());
+
+        for (const char *name : {"RptTotal.rpt", "RptBasculeReport.rpt"}) {
+            Report total = Report::open(templatePath(QLatin1String(name)));
+            QCOMPARE(total.tables(), (QStringList{"QrMain", "TblSeting"}));
+            QVERIFY_THROWS_EXCEPTION(ReportError,
+                                     total.setFormulaField(QStringLiteral("harf"), QStringLiteral("''")));
+        }
+        Report total = Report::open(templatePath(QStringLiteral("RptTotal.rpt")));
+        total.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("'1403/01/01'"));
+        total.setFormulaField(QStringLiteral("eddate"), QStringLiteral("'1403/01/31'"));
+        QCOMPARE(total.formulaFieldValue(QStringLiteral("stdate")), QStringLiteral("1403/01/01"));
+        QCOMPARE(total.formulaFieldValue(QStringLiteral("Eddate")), QStringLiteral("1403/01/31"));
+
+        Report bascule = Report::open(templatePath(QStringLiteral("RptBasculeReport.rpt")));
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 bascule.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("''")));
+        QVERIFY(!bascule.selectionFormula().isEmpty());
+    }
+
+    void templateFileProblems() {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(ReportError, Report::open(dir.filePath(QStringLiteral("RptGhabz.rpt"))));
+        QFile garbage(dir.filePath(QStringLiteral("garbage.rpt")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray("\x00\x01\x02 not a template", 20));
+        garbage.close();
+        QVERIFY_THROWS_EXCEPTION(ReportError, Report::open(garbage.fileName()));
+    }
+
+    void badFormulaOrFieldNameFailsEarly() {
+        Report receipt = Report::open(templatePath(QStringLiteral("RptGhabz.rpt")));
+        QVERIFY_THROWS_EXCEPTION(ReportError, receipt.setSelectionFormula(QStringLiteral(" {QrMain.ID} = ")));
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 receipt.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("''")));
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 receipt.setFormulaField(QStringLiteral("harf"), QStringLiteral("words")));
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 receipt.setTableConnection(QStringLiteral("TblMain"), "x", "y"));
+    }
+
+    // --- reading the data file ----------------------------------------------
+
+    void receiptSelectsOneRow() {
+        TestFolder f;
+        addMasterData(f);
+        for (int id = 5; id <= 9; ++id)
+            addReceipt(f, {id, 14030105, 1234500.0 + id, 2, 2, 15000, 7000, 250000});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        connectAll(report, f);
+        QCOMPARE(report.pageCount(), 0);
+        report.readData();
+        QCOMPARE(ids(report), (QList<qlonglong>{7}));
+        QCOMPARE(report.value(0, QStringLiteral("kalaname")).toString(), QStringLiteral("سيمان"));
+        QCOMPARE(report.value(0, QStringLiteral("NetW")).toDouble(), 8000.0);
+        QCOMPARE(report.pageCount(), 1);
+    }
+
+    void readDataReadsTheFileAsItIsNow() {
+        TestFolder f;
+        addReceipt(f, {1, 14030105, 1234501, 1, 1, 15000, 7000});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+        report.setSelectionFormula(
+            QStringLiteral(" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131"));
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.rowCount(), 1);
+        addReceipt(f, {2, 14030106, 1234502, 1, 1, 12000, 5000});
+        report.readData();
+        QCOMPARE(ids(report), (QList<qlonglong>{1, 2}));
+    }
+
+    void selectionAndOrder() {
+        TestFolder f;
+        addMasterData(f);
+        // Inserted out of date order; one receipt on each side of the month.
+        addReceipt(f, {1, 14030120, 1111111, 2, 2, 20000, 8000});
+        addReceipt(f, {2, 14030105, 2222222, 3, 2, 15000, 7000});
+        addReceipt(f, {3, 14030105, 1111111, 2, 3, 0, 0});
+        addReceipt(f, {4, 14021229, 1111111, 2, 2, 9000, 4000});
+        addReceipt(f, {5, 14030201, 1111111, 2, 2, 9000, 4000});
+        addReceipt(f, {6, 14030131, 3333333, 3, 3, 30000, 10000, 0, 2, 2, 3});
+
+        struct Case {
+            const char *formula;
+            QList<qlonglong> ids;
+        };
+        const Case cases[] = {
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131", {2, 3, 1, 6}},
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.moshtariid} = 2",
+             {2, 1}},
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.Khodroid} = 1111111",
+             {3, 1}},
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.kalaid} = 3", {2, 6}},
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.compelet} = 1",
+             {2, 1, 6}},
+            {" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131 and  {QrMain.Ranandeid} = 2 and  "
+             "{QrMain.Mabdaid} = 2 and  {QrMain.Maghsadid} = 3",
+             {6}},
+            {" {QrMain.Tarikh} >= 14030131 and {QrMain.Tarikh} <= 14030101", {}},
+            {"", {4, 2, 3, 1, 6, 5}},
+        };
+        for (const Case &c : cases) {
+            Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+            report.setSelectionFormula(QLatin1String(c.formula));
+            connectAll(report, f);
+            report.readData();
+            QVERIFY2(ids(report) == c.ids, c.formula);
+            QCOMPARE(report.pageCount(), 1);
+        }
+    }
+
+    void ownSelectionStandsWithoutFormula() {
+        TestFolder f;
+        addReceipt(f, {1, 14030105, 1234501, 1, 1, 15000, 7000});
+        addReceipt(f, {2, 14030105, 1234502, 1, 1, 15000, 0});
+        addReceipt(f, {3, 13990105, 1234503, 1, 1, 12000, 5000});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptBasculeReport.rpt")));
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(ids(report), (QList<qlonglong>{3, 1}));
+        // A formula set by the caller replaces the template's own selection.
+        report.setSelectionFormula(QStringLiteral("{QrMain.Tarikh} >= 14030101"));
+        report.readData();
+        QCOMPARE(ids(report), (QList<qlonglong>{1, 2}));
+    }
+
+    void readDataFailures() {
+        TestFolder f;
+        addReceipt(f, {7, 14030105, 1234507, 1, 1, 15000, 7000});
+        const QString dataFile = f.file(QStringLiteral("Data/db.mdb"));
+
+        // A table without connection.
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setTableConnection(QStringLiteral("qrmain"), dataFile, testDatabasePassword());
+        QVERIFY_THROWS_EXCEPTION(ReportError, report.readData());
+        QVERIFY(!report.hasData());
+        QCOMPARE(report.pageCount(), 0);
+
+        // Every table connected, but a field the view does not have: an
+        // error, never every row. The rows read before stay.
+        report.setTableConnection(QStringLiteral("TblSeting"), dataFile, testDatabasePassword());
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        report.readData();
+        report.setSelectionFormula(QStringLiteral(" {QrMain.Nothing} = 7"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, report.readData());
+        QCOMPARE(ids(report), (QList<qlonglong>{7}));
+
+        // A wrong password and a missing data file.
+        Report wrong = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        for (const QString &table : wrong.tables())
+            wrong.setTableConnection(table, dataFile, QStringLiteral("not the password"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, wrong.readData());
+        Report missing = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        for (const QString &table : missing.tables())
+            missing.setTableConnection(table, f.file(QStringLiteral("Data/none.mdb")),
+                                       testDatabasePassword());
+        QVERIFY_THROWS_EXCEPTION(ReportError, missing.readData());
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("Data/none.mdb"))));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 1);
+    }
+
+    // --- pages --------------------------------------------------------------
+
+    void receiptPdf() {
+        TestFolder f;
+        addMasterData(f);
+        addReceipt(f, {6, 14030105, 1234506, 3, 3, 11000, 6000, 100000});
+        addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000, 2, 2, 3});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+        connectAll(report, f);
+        report.readData();
+        const QString pdf = f.file(QStringLiteral("receipt.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        const QString raw = pdfText(pdf);
+        const QString text = comparable(raw);
+        QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
+        for (const QString &expected :
+             {QStringLiteral("باسكول مركزي"), QStringLiteral("جاده مخصوص"), QStringLiteral("44556677"),
+              QStringLiteral("شماره قبض"), QStringLiteral("1403/01/05"), QStringLiteral("سيمان"),
+              QStringLiteral("شركت البرز"), QStringLiteral("علي كريمي"), QStringLiteral("تهران"),
+              QStringLiteral("قزوين"), QStringLiteral("250,000"), QStringLiteral("15,000"),
+              QStringLiteral("7,000"), QStringLiteral("8,000"), QStringLiteral("09:40:30"),
+              QStringLiteral("هشت هزار كيلوگرم"), QStringLiteral("امضاء راننده")}) {
+            QVERIFY2(text.contains(comparable(expected)), qPrintable(expected));
+        }
+        // The receipt number and the words stand next to their labels; the
+        // other receipt is not there.
+        const QString numberLine = lineWith(raw, QStringLiteral("شماره قبض :"));
+        QVERIFY(numberLine.contains(QStringLiteral("7")));
+        QVERIFY(!numberLine.contains(QStringLiteral("6")));
+        QVERIFY(
+            lineWith(raw, QStringLiteral("وزن خالص به حروف :")).contains(comparable("هشت هزار" + kKilogram)));
+        QVERIFY(lineWith(raw, QStringLiteral("وزن خالص")).contains(QStringLiteral("8,000")));
+        QVERIFY(!text.contains(comparable(QStringLiteral("آهن"))));
+        QVERIFY(!text.contains(QStringLiteral("11,000")));
+    }
+
+    void monthReportPdf() {
+        TestFolder f;
+        addMasterData(f);
+        f.exec(QStringLiteral("BEGIN"));
+        // 60 receipts in the month, net weights 1000 + 10 * i, fees 50,000
+        // each; one before and one after the month.
+        int id = 1;
+        addReceipt(f, {id++, 14021229, 9999999, 2, 2, 90000, 1000, 70000});
+        for (int i = 0; i < 60; ++i) {
+            const int net = 1000 + 10 * i;
+            addReceipt(
+                f, {id++, 14030101 + i / 2, 1000000.0 + i, 2 + i % 2, 2 + i % 2, 5000.0 + net, 5000, 50000});
+        }
+        addReceipt(f, {id++, 14030201, 8888888, 2, 2, 90000, 1000, 70000});
+        f.exec(QStringLiteral("COMMIT"));
+
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+        report.setSelectionFormula(
+            QStringLiteral(" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131"));
+        report.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("'1403/01/01'"));
+        report.setFormulaField(QStringLiteral("Eddate"), QStringLiteral("'1403/01/31'"));
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.rowCount(), 60);
+        QVERIFY(report.pageCount() >= 3);
+
+        const QString pdf = f.file(QStringLiteral("month.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        const QString raw = pdfText(pdf);
+        QCOMPARE(raw.count(QChar(0x0C)), report.pageCount()); // one form feed per page
+        const QString text = comparable(raw);
+        const QString pages = QString::number(report.pageCount());
+        for (const QString &expected :
+             {QStringLiteral("گزارش توزين ها به ترتيب تاريخ"), QStringLiteral("1403/01/01"),
+              QStringLiteral("1403/01/31"), QStringLiteral("1403/01/30"), QStringLiteral("آهن"),
+              QStringLiteral("حسين رضايي"), QStringLiteral("1,590"), QStringLiteral("6,590"),
+              QStringLiteral("صفحه 1 از ") + pages, QStringLiteral("صفحه %1 از %1").arg(pages)}) {
+            QVERIFY2(text.contains(comparable(expected)), qPrintable(expected));
+        }
+        const QString totals = lineWith(raw, QStringLiteral("تعداد قبض ها :"));
+        for (const char *total : {"60", "77,700", "3,000,000"})
+            QVERIFY2(totals.contains(QLatin1String(total)), total);
+        QVERIFY(!text.contains(QStringLiteral("90,000")));
+        QVERIFY(!text.contains(QStringLiteral("89,000")));
+    }
+
+    void emptyReportHasOnePage() {
+        TestFolder f;
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 1"));
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.rowCount(), 0);
+        QCOMPARE(report.pageCount(), 1);
+        const QString pdf = f.file(QStringLiteral("empty.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        QVERIFY(comparable(pdfText(pdf)).contains(comparable(QStringLiteral("تعداد قبض ها :"))));
+        QVERIFY(!report.exportPdf(f.file(QStringLiteral("no such folder/empty.pdf"))));
+    }
+
+    // The totals go on a page of their own when the last page is full.
+    void totalsAfterAFullPage() {
+        TestFolder f;
+        const Template tpl = loadTemplate(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+        const int perPage = tpl.rowsPerPage();
+        f.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= perPage; ++i)
+            addReceipt(f, {i, 14030105, 1000000.0 + i, 1, 1, 2000, 1000});
+        f.exec(QStringLiteral("COMMIT"));
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.pageCount(), 2);
+        const QString pdf = f.file(QStringLiteral("full.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        const QStringList pages = pdfText(pdf).split(QChar(0x0C));
+        QVERIFY(!comparable(pages.value(0)).contains(comparable(QStringLiteral("تعداد قبض ها"))));
+        QVERIFY(comparable(pages.value(1)).contains(comparable(QStringLiteral("تعداد قبض ها"))));
+    }
+
+    // --- viewer -------------------------------------------------------------
+
+    void viewer() {
+        TestFolder f;
+        addMasterData(f);
+        addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000});
+        ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        auto button = [&](const char *name) { return viewer.findChild<QPushButton *>(QLatin1String(name)); };
+        auto *pages = viewer.findChild<QWidget *>(QStringLiteral("pageArea"));
+        QVERIFY(pages);
+        for (const char *name : {"printButton", "savePdfButton", "zoomInButton", "zoomOutButton"}) {
+            QVERIFY2(button(name), name);
+            QVERIFY2(!button(name)->isEnabled(), name);
+        }
+        viewer.viewReport(); // no source: stays empty
+        QCOMPARE(viewer.shownReport(), nullptr);
+
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+        connectAll(report, f);
+        report.readData();
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        QCOMPARE(viewer.shownReport(), &report);
+        QVERIFY(button("savePdfButton")->isEnabled());
+        QVERIFY(button("printButton")->isEnabled());
+        const QSize before = pages->size();
+        QVERIFY(before.height() > 300);
+        QTest::mouseClick(button("zoomInButton"), Qt::LeftButton);
+        QVERIFY(pages->height() > before.height());
+        QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
+        QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
+        QVERIFY(pages->height() < before.height());
+
+        // The page is painted: dark text on the white sheet.
+        const QImage image = pages->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 60;
+        }
+        QVERIFY(dark > 100);
+
+        // Save as PDF through the file dialog seam: cancelled, saved, failed.
+        seam::testing::clear();
+        QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
+        QVERIFY(seam::testing::shown().isEmpty());
+        seam::testing::fileName(f.file(QStringLiteral("saved")));
+        QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
+        QVERIFY(QFile::exists(f.file(QStringLiteral("saved.pdf"))));
+        QVERIFY(comparable(pdfText(f.file(QStringLiteral("saved.pdf"))))
+                    .contains(comparable(QStringLiteral("سيمان"))));
+        QVERIFY(seam::testing::shown().isEmpty());
+        seam::testing::fileName(f.file(QStringLiteral("no such folder/x.pdf")));
+        QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().at(0).icon, seam::Icon::Critical);
+
+        // Another source empties the viewer until it is shown.
+        viewer.setReportSource(nullptr);
+        QCOMPARE(viewer.shownReport(), nullptr);
+        QVERIFY(!button("savePdfButton")->isEnabled());
+    }
+};
+
+// Templates that must not open. Kept out of the test class: moc does not
+// read raw string literals.
+void templateRejectedRows() {
+    QTest::addColumn<QString>("text");
+    QString head = R"({"format": "tolvar-report", "version": 1,
+        "page": {"size": "A4", "orientation": "portrait", "margin": 10},
+        "tables": ["QrMain", "TblSeting"], "formulaFields": {"harf": "''"},)";
+    const QString detail = R"("detail": {"height": 10, "items": [%1]}})";
+    auto with = [&](const QString &items) { return head + detail.arg(items); };
+
+    QTest::newRow("not JSON") << "<report/>";
+    QTest::newRow("empty file") << "";
+    QTest::newRow("other format") << R"({"format": "crystal", "version": 1})";
+    QTest::newRow("unknown key") << head + R"("colour": "red", )" + detail.arg("");
+    QTest::newRow("no detail") << head + R"("title": "x"})";
+    QTest::newRow("unknown item") << with(
+        R"({"type": "image", "right": 0, "top": 0, "width": 5, "height": 5})");
+    QTest::newRow("misspelt item key")
+        << with(R"({"type": "text", "text": "x", "rigth": 0, "top": 0, "width": 5, "height": 5})");
+    QTest::newRow("below its band") << with(
+        R"({"type": "text", "text": "x", "right": 0, "top": 8, "width": 5, "height": 5})");
+    QTest::newRow("beyond the margin")
+        << with(R"({"type": "text", "text": "x", "right": 180, "top": 0, "width": 20, "height": 5})");
+    QTest::newRow("field without table")
+        << with(R"({"type": "field", "field": "NetW", "right": 0, "top": 0, "width": 5, "height": 5})");
+    QTest::newRow("table not read") << with(
+        R"({"type": "field", "field": "TblMain.id", "right": 0, "top": 0, "width": 5, "height": 5})");
+    QTest::newRow("undeclared formula field")
+        << with(R"({"type": "formula", "name": "Stdate", "right": 0, "top": 0, "width": 5, "height": 5})");
+    QTest::newRow("unknown number format")
+        << with(R"({"type": "sum", "field": "QrMain.NetW", "format": "#.##0", "right": 0, "top": 0,
+                    "width": 5, "height": 5})");
+    QTest::newRow("row field in the page header")
+        << head + R"("pageHeader": {"height": 10, "items": [{"type": "field", "field": "QrMain.ID",
+                      "right": 0, "top": 0, "width": 5, "height": 5}]}, )" +
+               detail.arg("");
+    QTest::newRow("own selection does not parse")
+        << head + R"("selection": "{QrMain.ID} = ", )" + detail.arg("");
+    QTest::newRow("unknown table") << QString(head).replace("\"TblSeting\"", "\"TblMain\"") + detail.arg("");
+    QTest::newRow("detail taller than the page") << head + R"("detail": {"height": 300, "items": []}})";
+    QTest::newRow("bad formula text") << QString(head).replace("\"''\"", "\"harf\"") + detail.arg("");
+}
+
+QTEST_MAIN(TestReports)
+#include "test_reports.moc"
