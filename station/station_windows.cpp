@@ -1,5 +1,6 @@
 #include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
+#include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
 
 #include "platform/seams.h"
@@ -11,6 +12,11 @@ void registerStationWindows()
         auto *main = new FrmMain;
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->showMaximized();
+    };
+    w.weighingForm = [](QWidget *parent) {
+        auto *form = new FrmNew(parent);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        seam::showModal(form);
     };
     w.login = [](QWidget *parent) {
         auto *login = new FrmLogin(parent);

@@ -1,0 +1,243 @@
+// The save of the weighing form: checks, the one write of the receipt row,
+// the new-receipt counter, completion and print hand-over, and the reset for
+// the next vehicle.
+
+#include "platform/data_combo.h"
+#include "platform/data_control.h"
+#include "platform/seams.h"
+#include "platform/settings_store.h"
+#include "station/common/number_reading.h"
+#include "station/common/number_words.h"
+#include "station/shared_state.h"
+#include "station/weighing/form_texts.h"
+#include "station/weighing/frm_new.h"
+#include "station/window_registry.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+#include <limits>
+
+using namespace weighingTexts;
+
+namespace {
+void notice(QWidget *parent, const char *text)
+{
+    seam::message(parent, QString::fromUtf8(text), QString::fromUtf8(kTitle), seam::Icon::Information);
+}
+
+bool sevenDigitPlate(const QString &digits)
+{
+    if (digits.size() != 7 || digits[0] == QLatin1Char('0'))
+        return false;
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The number of a weight box; false when the box holds anything but one
+// number (the live weight's error text, a pasted text), or a second weight
+// that no whole 32-bit number can hold.
+bool boxWeight(const QString &text, bool whole, double *out)
+{
+    if (!StrictNumber(text, out))
+        return false;
+    return !whole || std::fabs(std::nearbyint(*out)) <= std::numeric_limits<qint32>::max();
+}
+
+// The new-receipt counter of this computer and user.
+void raiseReceiptCounter()
+{
+    const QString app = QStringLiteral("VIR"), section = QStringLiteral("Setting"), key = QStringLiteral("RN");
+    const double n = ReadNumber(settingsStore::get(app, section, key, QStringLiteral("0")));
+    settingsStore::save(app, section, key, PlainNumberText(n + 1));
+}
+} // namespace
+
+void FrmNew::onSave()
+{
+    if (!checkInput() || !chosenRowsExist())
+        return;
+    qint64 id = 0;
+    bool complete = false;
+    if (!writeReceipt(&id, &complete))
+        return;
+
+    if (complete) {
+        if (seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle), seam::Icon::Information))
+            handOverToPrint(id);
+    } else {
+        notice(this, kSaved);
+    }
+
+    // The receipt is stored: whatever fails from here on, the form goes on
+    // to the next vehicle, so that the same visit is never stored twice.
+    bool refreshFailed = false;
+    try {
+        Adodc1->refresh();
+    } catch (const DataError &) {
+        refreshFailed = true;
+    }
+    resetForNextVehicle();
+    if (services().refreshReceiptLists)
+        services().refreshReceiptLists();
+    Txt_Pelak->setFocus();
+    if (refreshFailed)
+        showDataError();
+    if (shared().EditMode)
+        close();
+}
+
+bool FrmNew::checkInput()
+{
+    PelakDigits = Txt_Pelak->text() + Txt_Pelak_3->text() + Txt_Pelak_iran->text();
+    if (!sevenDigitPlate(PelakDigits) || m_items[Kala].list->text().isEmpty() ||
+        m_items[Moshtari].list->text().isEmpty()) {
+        notice(this, kPlateAndPicks);
+        return false;
+    }
+    if (shared().EditMode && shared().CanEdit == 0) {
+        notice(this, kNoEditRight);
+        return false;
+    }
+    for (int i = 0; i < ItemCount; ++i) {
+        if (*m_items[i].chosen == 0) {
+            notice(this, kChoose[i]);
+            return false;
+        }
+    }
+    if (Txt_1W->text().isEmpty() || Txt_2W->text().isEmpty()) {
+        notice(this, kEmptyWeightBox);
+        return false;
+    }
+    double w1 = 0, w2 = 0;
+    if (!boxWeight(Txt_1W->text(), false, &w1) || !boxWeight(Txt_2W->text(), true, &w2)) {
+        notice(this, kWeightNotNumber);
+        return false;
+    }
+    if (w1 == 0 && w2 == 0) {
+        notice(this, kOneWeightRequired);
+        return false;
+    }
+    if (m_lookupFailed) {
+        seam::message(this, QString::fromUtf8(kLookupFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool FrmNew::chosenRowsExist()
+{
+    try {
+        for (int i = 0; i < ItemCount; ++i) {
+            const ItemRow &r = m_items[i];
+            Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
+                                    QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
+                                    QString::number(*r.chosen));
+            Adodc5->refresh();
+            if (Adodc5->recordCount() == 0) {
+                notice(this, kChooseExisting[i]);
+                return false;
+            }
+        }
+    } catch (const DataError &) {
+        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool FrmNew::writeReceipt(qint64 *id, bool *complete)
+{
+    const bool adding = IsNewGhabz && !shared().EditMode;
+    // checkInput() has made sure both boxes hold numbers.
+    const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
+    *complete = w1 != 0 && w2 != 0;
+    const QString harf = Txt_Pelak_harf->text();
+    try {
+        // Everything is read before anything is written.
+        Adodc5->setRecordSource(QStringLiteral("select * from tblkhodrotype where KhodroID = ") +
+                                QString::number(SelKhodrotypeId));
+        Adodc5->refresh();
+        double fee = 0;  // a vehicle type without a fee weighs for nothing
+        if (!Adodc5->recordset().isEmpty()) {
+            const QVariant v = Adodc5->recordset().field(QStringLiteral("TarefeTozin"));
+            if (!v.isNull())
+                fee = ReadNumber(v.toString());
+        }
+        const QVariant firstw = Weight1W.value(), datefw = Date1W.value(), timefw = Time1W.value();
+        Recordset &rs = Adodc1->recordset();
+        const qint64 existing = adding ? 0 : rs.integer(QStringLiteral("id"));
+
+        // One transaction for the row: it is stored whole or not at all.
+        Database &db = Adodc1->database();
+        db.begin();
+        try {
+            if (adding) {
+                rs.addNew();
+                rs.setField(QStringLiteral("Tarikh"), TodayNum);
+            }
+            rs.setField(QStringLiteral("Kalaid"), SelKalaId);
+            rs.setField(QStringLiteral("Moshtariid"), SelMoshtariId);
+            rs.setField(QStringLiteral("Ranandeid"), SelRanandeId);
+            rs.setField(QStringLiteral("Mabdaid"), SelMabdaId);
+            rs.setField(QStringLiteral("Maghsadid"), SelMaghsadId);
+            rs.setField(QStringLiteral("Karbarid"), shared().UserId);
+            rs.setField(QStringLiteral("Khodroid"), double(plateNumber(PelakDigits)));
+            rs.setField(QStringLiteral("Khodroharf"), harf.isEmpty() ? QStringLiteral("-") : harf);
+            rs.setField(QStringLiteral("Khodrotypeid"), SelKhodrotypeId);
+            rs.setField(QStringLiteral("Tarefe"), fee);
+            rs.setField(QStringLiteral("Firstw"), firstw.toDouble());
+            rs.setField(QStringLiteral("Datefw"), datefw);
+            rs.setField(QStringLiteral("Timefw"), timefw);
+            rs.setField(QStringLiteral("Secendw"), Weight2W);
+            rs.setField(QStringLiteral("Datesw"), Date2W);
+            rs.setField(QStringLiteral("Timesw"), Time2W);
+            rs.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
+            rs.update();
+            *id = adding ? rs.integer(QStringLiteral("id")) : existing;
+            db.commit();
+        } catch (...) {
+            rs.cancelUpdate();
+            db.rollback();
+            throw;
+        }
+    } catch (const std::exception &) {
+        // Nothing is stored and the form keeps every input: the operator
+        // can save again once the data file answers.
+        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        return false;
+    }
+    // Counted once the receipt is really stored.
+    if (adding)
+        raiseReceiptCounter();
+    return true;
+}
+
+void FrmNew::handOverToPrint(qint64 id)
+{
+    const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
+    SharedState &s = shared();
+    s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
+    s.NetWeightWords = NumberToWords(w1 > 0 && w2 > 0 ? std::fabs(w1 - w2) : 0);
+    s.IsGhabzPrint = true;
+    if (windows().waiting)
+        windows().waiting(this);
+}
+
+void FrmNew::resetForNextVehicle()
+{
+    for (QLineEdit *b : {Txt_Pelak, Txt_Pelak_3, Txt_Pelak_iran, Txt_Pelak_harf})
+        b->clear();
+    for (int i = 0; i < ItemCount; ++i)
+        setListText(Item(i), QString());
+    Txt_1W->setText(QStringLiteral("0"));
+    Txt_2W->setText(QStringLiteral("0"));
+    Weight1W = QVariant(0);
+    Date1W = QVariant(QString());
+    Time1W = QVariant(QString());
+    Weight2W = 0;
+    Date2W.clear();
+    Time2W.clear();
+}
