@@ -6,8 +6,7 @@
 
 #include <QTabWidget>
 
-void registerAdminWindows()
-{
+void registerAdminWindows() {
     windows().define = [](QWidget *parent, int tab) {
         // The load runs when the form is made, before the tab is chosen.
         auto *form = new FrmDefine(parent);

@@ -16,6 +16,9 @@
 
 namespace codedTabs {
 
+// clang-format off
+// One group of values per line of a tab's tables.
+
 const CodedTabSpec Goods = {
     "ثبت کالا", "kalaid", "kalaname", "kalaCode", "Ghaymat", CodedTabSpec::Third::Text,
     /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
@@ -83,6 +86,7 @@ const CodedTabSpec VehicleTypes = {
     "نوع خودرو", "كد خودرو", "حق توزين-ريال", 10,
     "Btn_AddKhodrotype", "Btn_SaveKhodrotype", "Btn_EditKhodrotype", "Btn_CancelKhodrotype",
     &SharedState::NewKhodroID};
+// clang-format on
 
 } // namespace codedTabs
 
@@ -92,11 +96,11 @@ QString u(const char *s) { return QString::fromUtf8(s); }
 // Sends Enter in a box to a handler; every other key passes.
 class EnterKey : public QObject {
 public:
-    EnterKey(QObject *parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+    EnterKey(QObject *parent, std::function<void()> onEnter)
+        : QObject(parent), m_onEnter(std::move(onEnter)) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -113,8 +117,7 @@ private:
 } // namespace
 
 CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source, bool &isNew)
-    : QObject(page), m_spec(spec), m_source(source), m_isNew(isNew), m_page(page)
-{
+    : QObject(page), m_spec(spec), m_source(source), m_isNew(isNew), m_page(page) {
     using namespace define;
     // The grid on the left with its header buttons above it; the boxes,
     // the warning line and the buttons on the right.
@@ -179,8 +182,7 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
         installNumberFilter(m_third);
 }
 
-void CodedTab::load(const QString &connStr)
-{
+void CodedTab::load(const QString &connStr) {
     m_source->setConnectionString(connStr);
     m_source->setRecordSource(u(m_spec.loadSource));
     m_source->refresh();
@@ -188,8 +190,7 @@ void CodedTab::load(const QString &connStr)
         m_source->recordset().moveLast();
 }
 
-void CodedTab::setState(State s)
-{
+void CodedTab::setState(State s) {
     m_state = s;
     const bool browsing = s == State::Browse;
     m_grid->setEnabled(browsing);
@@ -202,8 +203,7 @@ void CodedTab::setState(State s)
         m_third->setEnabled(!browsing);
 }
 
-bool CodedTab::enterInNameBox()
-{
+bool CodedTab::enterInNameBox() {
     // While a row is edited its code box is locked: Enter goes on to the
     // third box instead.
     if (m_code->isEnabled())
@@ -213,29 +213,25 @@ bool CodedTab::enterInNameBox()
     return true;
 }
 
-bool CodedTab::enterInCodeBox()
-{
+bool CodedTab::enterInCodeBox() {
     if (m_third)
         m_third->setFocus();
     return true;
 }
 
-void CodedTab::show(const char *source)
-{
+void CodedTab::show(const char *source) {
     m_source->setRecordSource(u(source));
     m_source->refresh();
 }
 
-QString CodedTab::textOf(const char *field) const
-{
+QString CodedTab::textOf(const char *field) const {
     Recordset &rs = m_source->recordset();
     if (rs.field(u(field)).isNull())
         return QString();
     return rs.text(u(field));
 }
 
-void CodedTab::onNew()
-{
+void CodedTab::onNew() {
     m_grid->setEnabled(false);
     // The list is in code order: its last row holds the largest code.
     qint64 nextCode = 1;
@@ -257,8 +253,7 @@ void CodedTab::onNew()
     m_name->setFocus();
 }
 
-void CodedTab::onEdit()
-{
+void CodedTab::onEdit() {
     Recordset &rs = m_source->recordset();
     QString name, code, third;
     try {
@@ -297,8 +292,7 @@ void CodedTab::onEdit()
     m_name->setFocus();
 }
 
-void CodedTab::onSave()
-{
+void CodedTab::onSave() {
     QWidget *parent = m_page->window();
     const QString name = m_name->text();
     const QString codeText = m_code->text();
@@ -368,8 +362,7 @@ void CodedTab::onSave()
     }
 }
 
-void CodedTab::onCancel()
-{
+void CodedTab::onCancel() {
     setState(State::Browse);
     m_name->clear();
     m_code->clear();

@@ -28,7 +28,7 @@ struct CodedTabSpec {
     const char *keyField;
     const char *nameField;
     const char *codeField;
-    const char *thirdField;  // nullptr when Third::None
+    const char *thirdField; // nullptr when Third::None
     Third third;
     // Edit shows "0" in the third box when the stored value is empty.
     bool zeroWhenEmpty;
@@ -52,7 +52,7 @@ struct CodedTabSpec {
     const char *gridName;
     const char *nameHeader;
     const char *codeHeader;
-    const char *codeHeaderName;  // objectName of the code header button, or nullptr
+    const char *codeHeaderName; // objectName of the code header button, or nullptr
     const char *nameBox, *codeBox, *thirdBox;
     const char *nameLabel, *codeLabel, *thirdLabel;
     int thirdMaxLength;

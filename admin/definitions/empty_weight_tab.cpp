@@ -22,8 +22,7 @@ const QString kPlateSelection = QStringLiteral("select * from QrFixWeight  where
 } // namespace
 
 EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
-    : QObject(page), m_source(source), m_isNew(isNew), m_page(page)
-{
+    : QObject(page), m_source(source), m_isNew(isNew), m_page(page) {
     using namespace define;
     constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
     Dtg_empty = new DataGrid(QStringLiteral("Dtg_empty"), page);
@@ -38,8 +37,8 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
     // The captions above the columns are buttons that do nothing.
     place(new QPushButton(QStringLiteral("شماره پلاک"), page), gridLeft + gridWidth - plateWidth - 30, 100,
           plateWidth, 360);
-    place(new QPushButton(QStringLiteral("وزن خالي"), page), gridLeft + gridWidth - plateWidth - weightWidth - 30,
-          100, weightWidth, 360);
+    place(new QPushButton(QStringLiteral("وزن خالي"), page),
+          gridLeft + gridWidth - plateWidth - weightWidth - 30, 100, weightWidth, 360);
 
     auto *plateLabel = label(QStringLiteral("شماره پلاک"), page);
     plateLabel->setAlignment(Qt::AlignCenter);
@@ -89,8 +88,7 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
     connect(Btn_cancelempty, &QPushButton::clicked, this, &EmptyWeightTab::onCancel);
 }
 
-void EmptyWeightTab::load(const QString &connStr)
-{
+void EmptyWeightTab::load(const QString &connStr) {
     m_source->setConnectionString(connStr);
     m_source->setRecordSource(kLoadSource);
     m_source->refresh();
@@ -100,14 +98,12 @@ void EmptyWeightTab::load(const QString &connStr)
 
 void EmptyWeightTab::setWeightWritable(bool writable) { Txt_empty->setReadOnly(!writable); }
 
-void EmptyWeightTab::show(const QString &source)
-{
+void EmptyWeightTab::show(const QString &source) {
     m_source->setRecordSource(source);
     m_source->refresh();
 }
 
-void EmptyWeightTab::browse()
-{
+void EmptyWeightTab::browse() {
     m_state = State::Browse;
     Btn_WReading->setEnabled(false);
     Btn_Saveempty->setEnabled(false);
@@ -118,8 +114,7 @@ void EmptyWeightTab::browse()
     Dtg_empty->setEnabled(true);
 }
 
-void EmptyWeightTab::onNew()
-{
+void EmptyWeightTab::onNew() {
     Dtg_empty->setEnabled(false);
     try {
         Recordset &rs = m_source->recordset();
@@ -140,8 +135,7 @@ void EmptyWeightTab::onNew()
     Txt_Pelak->setFocus();
 }
 
-void EmptyWeightTab::onEdit()
-{
+void EmptyWeightTab::onEdit() {
     QString plate, weight;
     try {
         Recordset &rs = m_source->recordset();
@@ -170,33 +164,34 @@ void EmptyWeightTab::onEdit()
     Txt_empty->setFocus();
 }
 
-void EmptyWeightTab::onReadWeight()
-{
+void EmptyWeightTab::onReadWeight() {
     // The live weight as the main window shows it, any text ("00000" when
     // the indicator is silent, "خطا" after a bad frame); Save checks it.
     if (services().liveWeightText)
         Txt_empty->setText(services().liveWeightText());
 }
 
-void EmptyWeightTab::onSave()
-{
+void EmptyWeightTab::onSave() {
     QWidget *parent = m_page->window();
     const QString plate = Txt_Pelak->text();
     const QString weightText = Txt_empty->text();
     // A pasted plate can hold other characters than digits; it is refused
     // like a short one.
     if (plate.isEmpty() || weightText.isEmpty() || plate.size() != 7 || !define::isWholeNumber(plate)) {
-        seam::message(parent,
-                      QStringLiteral(" پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد"),
-                      define::title(), seam::Icon::Critical);
+        seam::message(
+            parent,
+            QStringLiteral(" پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد"),
+            define::title(), seam::Icon::Critical);
         return;
     }
     // The read-weight button copies any text of the live display ("خطا" as
     // well): only a number is stored as a weight.
     double weight = 0;
     if (!StrictNumber(weightText, &weight)) {
-        seam::message(parent, QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد"),
-                      define::title(), seam::Icon::Critical);
+        seam::message(
+            parent,
+            QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد"),
+            define::title(), seam::Icon::Critical);
         return;
     }
     const qint64 pelak = plate.toLongLong();
@@ -208,10 +203,11 @@ void EmptyWeightTab::onSave()
             if (!rs.isEmpty()) {
                 // The list stays on the stored row of that plate until a
                 // Save or a Cancel shows the whole list again.
-                seam::message(parent,
-                              QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده "
-                                             "نماييد"),
-                              define::title(), seam::Icon::Critical);
+                seam::message(
+                    parent,
+                    QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده "
+                                   "نماييد"),
+                    define::title(), seam::Icon::Critical);
                 return;
             }
             rs.addNew();
@@ -248,8 +244,7 @@ void EmptyWeightTab::onSave()
     }
 }
 
-void EmptyWeightTab::onCancel()
-{
+void EmptyWeightTab::onCancel() {
     browse();
     Txt_Pelak->clear();
     Txt_empty->clear();

@@ -14,8 +14,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
-FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent)
-{
+FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmDefine"));
     setWindowTitle(QStringLiteral("تعــــاريـــــف"));
     // A fixed tool window: no minimise or maximise button, not in the task bar.
@@ -46,7 +45,8 @@ FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent)
     m_drivers = new CodedTab(codedTabs::Drivers, page(codedTabs::Drivers.caption), Adodc4, IsNew);
     m_places = new CodedTab(codedTabs::Places, page(codedTabs::Places.caption), Adodc5, IsNew);
     m_emptyWeights = new EmptyWeightTab(page(" ثبت وزن خالي بار "), Adodc3, IsNew);
-    m_vehicleTypes = new CodedTab(codedTabs::VehicleTypes, page(codedTabs::VehicleTypes.caption), Adodc9, IsNew);
+    m_vehicleTypes =
+        new CodedTab(codedTabs::VehicleTypes, page(codedTabs::VehicleTypes.caption), Adodc9, IsNew);
 
     // The close button lies on the window itself, below every tab's grid.
     Btn_exit = define::button(QStringLiteral("Btn_exit"), QStringLiteral("خـــــروج"), this);
@@ -60,8 +60,7 @@ FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent)
     load();
 }
 
-CodedTab *FrmDefine::codedTab(int tab) const
-{
+CodedTab *FrmDefine::codedTab(int tab) const {
     switch (tab) {
     case GoodsTab:
         return m_goods;
@@ -78,8 +77,7 @@ CodedTab *FrmDefine::codedTab(int tab) const
     }
 }
 
-void FrmDefine::load()
-{
+void FrmDefine::load() {
     SharedState &s = shared();
     // Every list is read even when one fails; the operator is told once.
     bool failed = false;
@@ -110,8 +108,7 @@ void FrmDefine::load()
         define::showDataFailure(this);
 }
 
-void FrmDefine::onTabChanged()
-{
+void FrmDefine::onTabChanged() {
     m_goods->onCancel();
     m_customers->onCancel();
     m_emptyWeights->onCancel();

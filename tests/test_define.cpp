@@ -1,0 +1,971 @@
+// The master-data window: the five coded tabs and their edit cycle, the
+// stored empty weights, the tab switch, the hand-off values, help and exit.
+
+#include "admin/admin_windows.h"
+#include "admin/definitions/frm_define.h"
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/seams.h"
+#include "station/common/number_reading.h"
+#include "station/shared_state.h"
+#include "station/window_registry.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("توجه");
+const QString kDataFailure = QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است ");
+const QString kCodeZero = QStringLiteral("كد 0 قابل تغيير نيست");
+const QString kNoRight =
+    QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم خود تماس بگيريد");
+const QString kReserved = QStringLiteral("اين گزينه قابل تغيير نيست");
+const QString kPlateCheck =
+    QStringLiteral(" پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد");
+const QString kDuplicatePlate =
+    QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده نماييد");
+const QString kWeightNotNumber =
+    QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد");
+const QString kEmptyWeightList = QStringLiteral("select * from QrFixWeight  order by id");
+
+// What a test needs to know of each coded tab.
+struct TabCase {
+    int tab;
+    const char *table, *key, *nameField, *codeField, *thirdField; // thirdField nullptr: no third box
+    const char *dataControl, *grid;
+    const char *nameBox, *codeBox, *thirdBox;
+    const char *newButton, *saveButton, *editButton, *cancelButton;
+    const char *loadSource, *refusedSource, *savedSource;
+    const char *emptyMessage, *existsMessage;
+    qint32 SharedState::*handOff;
+};
+
+const TabCase kTabs[] = {
+    {0,
+     "TblKala",
+     "kalaid",
+     "kalaname",
+     "kalaCode",
+     "Ghaymat",
+     "Adodc1",
+     "Dtg_kala",
+     "Txt_kala",
+     "Code_kala",
+     "Txt_Ghymat",
+     "Btn_Addkala",
+     "Btn_Savekala",
+     "Btn_Editkala",
+     "Btn_cancelkala",
+     "select * from tblkala   order by kalacode ",
+     "select * from tblkala  order by kalacode ",
+     "select * from tblkala  order by kalacode",
+     "اطلاعات مربوط به کالا حتما بايد به صورت كامل وارد شود ",
+     "کالا با چنين کدي قبلا ثبت شده است ",
+     &SharedState::NewKalaID},
+    {1,
+     "tblmoshtari",
+     "moshtariid",
+     "moshtariname",
+     "moshtaricode",
+     "Mobile",
+     "Adodc2",
+     "Dtg_moshtari",
+     "Txt_moshtari",
+     "Code_moshtari",
+     "Tel_moshtari",
+     "Btn_Addmoshtari",
+     "Btn_Savemoshtari",
+     "Btn_Editmoshtari",
+     "Btn_cancelmoshtari",
+     "select * from tblmoshtari   order by moshtaricode ",
+     "select * from tblmoshtari  order by moshtaricode ",
+     "select * from tblmoshtari  order by moshtaricode",
+     "اطلاعات مربوط به مشتري حتما بايد به صورت كامل وارد شود ",
+     "مشتري با چنين کدي قبلا ثبت شده است ",
+     &SharedState::NewMoshtariID},
+    {2,
+     "tblRanande",
+     "Ranandeid",
+     "RanandeName",
+     "RanandeCode",
+     "Mobile",
+     "Adodc4",
+     "Dtg_ranande",
+     "Txt_ranande",
+     "Code_ranande",
+     "Tel_ranande",
+     "Btn_Addranande",
+     "Btn_saveranande",
+     "Btn_Editranande",
+     "Btn_cancelranande",
+     "select * from  tblRanande order by RanandeCode ",
+     "select * from tblRanande  order by RanandeCode ",
+     "select * from tblRanande  order by RanandeCode",
+     "اطلاعات مربوط به راننده حتما بايد به صورت كامل وارد شود ",
+     "راننده با چنين کدي قبلا ثبت شده است ",
+     &SharedState::NewRanandeID},
+    {3,
+     "tblmabdamaghsad",
+     "Mabdamaghsadid",
+     "MabdamaghsadName",
+     "MabdamaghsadCode",
+     nullptr,
+     "Adodc5",
+     "Dtg_mabdamaghsad",
+     "Txt_mabdamaghsad",
+     "Code_mabdamaghsad",
+     nullptr,
+     "Btn_Addmabdamaghsad",
+     "Btn_savemabdamaghsad",
+     "Btn_editmabdamaghsad",
+     "Btn_cancelmabdamaghsad",
+     "select * from  tblmabdamaghsad order by mabdamaghsadCode ",
+     "select * from tblmabdamaghsad  order by MabdamaghsadCode ",
+     "select * from tblmabdamaghsad  order by MabdamaghsadCode",
+     "اطلاعات مربوط به مبدا و مقصد حتما بايد به صورت كامل وارد شود ",
+     "مبدا يا مقصد با چنين کدي قبلا ثبت شده است ",
+     &SharedState::NewMabdamaghsadID},
+    {5,
+     "tblkhodrotype",
+     "KhodroID",
+     "KhodroName",
+     "KhodroCode",
+     "TarefeTozin",
+     "Adodc9",
+     "Dtg_khodrotype",
+     "Txt_khodro",
+     "Code_khodro",
+     "Txt_tarefe",
+     "Btn_AddKhodrotype",
+     "Btn_SaveKhodrotype",
+     "Btn_EditKhodrotype",
+     "Btn_CancelKhodrotype",
+     "select * from  tblkhodrotype order by KhodroCode ",
+     "select * from tblkhodrotype  order by KhodroCode ",
+     "select * from tblkhodrotype  order by KhodroCode",
+     "نوع خودرو ، كد و تعرفه توزين را وارد نماييد",
+     "خودرو با چنين کدي قبلا ثبت شده است ",
+     &SharedState::NewKhodroID},
+};
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+void addTabRows() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kTabs)); ++i)
+        QTest::newRow(kTabs[i].table) << i;
+}
+
+// A fresh program folder with the window open on it.
+struct Fixture {
+    TestFolder folder;
+    QPointer<FrmDefine> form;
+
+    explicit Fixture(quint8 canEdit = 255, quint8 canEnterWeight = 255, bool open = true) {
+        shared().CanEdit = canEdit;
+        shared().CanEnterWeight = canEnterWeight;
+        if (open)
+            this->open();
+    }
+    ~Fixture() {
+        delete form;
+        services().liveWeightText = nullptr;
+        seam::testing::setNow({});
+    }
+    void open() {
+        delete form;
+        form = new FrmDefine;
+        seam::testing::clear();
+    }
+
+    template <class T> T *get(const QString &name) const {
+        T *w = form->findChild<T *>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QLineEdit *box(const char *name) const { return get<QLineEdit>(u(name)); }
+    QPushButton *button(const char *name) const { return get<QPushButton>(u(name)); }
+    DataControl *data(const char *name) const { return get<DataControl>(u(name)); }
+    DataGrid *grid(const char *name) const { return get<DataGrid>(u(name)); }
+    // Shows a tab and clicks a row of one of its grids, as the user chooses
+    // a row.
+    void clickRow(int tab, const char *gridName, int row) const {
+        form->show(); // the grid lays its rows out when shown
+        get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(tab);
+        DataGrid *g = grid(gridName);
+        const QRect cell = g->visualRect(g->model()->index(row, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    // A click as the user makes it: a disabled button does nothing.
+    void click(const char *name) const { button(name)->click(); }
+
+    // Adds a row to a coded table: name, code and (when given) third value.
+    void addRow(const TabCase &t, const QString &name, int code, const QVariant &third = {}) {
+        if (t.thirdField)
+            folder.exec(QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
+                            .arg(u(t.table), u(t.nameField), u(t.codeField), u(t.thirdField)),
+                        {name, code, third});
+        else
+            folder.exec(QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
+                            .arg(u(t.table), u(t.nameField), u(t.codeField)),
+                        {name, code});
+    }
+    qint64 count(const QString &table) const {
+        return const_cast<TestFolder &>(folder)
+            .scalar(QStringLiteral("select count(*) from ") + table)
+            .toLongLong();
+    }
+    void addEmptyWeight(qint64 plate, double weight) {
+        folder.exec(QStringLiteral("insert into QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) "
+                                   "values (?, ?, '1402/01/01', '08:00:00')"),
+                    {plate, weight});
+    }
+};
+
+// The one message shown since the last clear.
+void expectMessage(const QString &text, seam::Icon icon = seam::Icon::Critical,
+                   const QString &title = kTitle) {
+    const auto &shown = seam::testing::shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, text);
+    QCOMPARE(shown[0].title, title);
+    QCOMPARE(shown[0].icon, icon);
+    seam::testing::clear();
+}
+
+void expectNoMessage() {
+    const auto &shown = seam::testing::shown();
+    QVERIFY2(shown.isEmpty(), shown.isEmpty() ? "" : qPrintable(shown[0].text));
+}
+
+} // namespace
+
+class TestDefine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- Window and load -------------------------------------------------
+
+    void windowAndTabs() {
+        Fixture f;
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("تعــــاريـــــف"));
+        QCOMPARE(f.form->layoutDirection(), Qt::RightToLeft);
+        auto *tabs = f.get<QTabWidget>(QStringLiteral("XTab1"));
+        const QStringList captions = {
+            QStringLiteral("ثبت کالا"),           QStringLiteral("ثبت مشتري"),
+            QStringLiteral(" ثبت راننده "),       QStringLiteral(" ثبت مبدا و مقصد "),
+            QStringLiteral(" ثبت وزن خالي بار "), QStringLiteral(" ثبت نوع خودرو")};
+        QCOMPARE(tabs->count(), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(tabs->tabText(i), captions[i]);
+        QCOMPARE(f.button("Btn_exit")->text(), QStringLiteral("خـــــروج"));
+        QCOMPARE(f.button("XPButton1")->text(), QStringLiteral("كد كالا"));
+        for (const TabCase &t : kTabs) {
+            for (const char *b : {t.nameBox, t.codeBox, t.thirdBox})
+                if (b)
+                    QVERIFY2(!f.box(b)->isEnabled(), b);
+            QVERIFY(!f.button(t.saveButton)->isEnabled());
+            QVERIFY(f.button(t.newButton)->isEnabled());
+            QVERIFY(f.button(t.editButton)->isEnabled());
+            QCOMPARE(f.box(t.codeBox)->maxLength(), 6);
+            QCOMPARE(f.box(t.nameBox)->maxLength(), 255);
+        }
+        QCOMPARE(f.box("Txt_Ghymat")->maxLength(), 10);
+        QCOMPARE(f.box("Tel_moshtari")->maxLength(), 11);
+        QCOMPARE(f.box("Txt_Pelak")->maxLength(), 7);
+        QVERIFY(!f.box("Txt_Pelak")->isEnabled());
+        QVERIFY(f.box("Txt_empty")->isEnabled());
+        QVERIFY(!f.button("Btn_WReading")->isEnabled());
+        QVERIFY(!f.button("Btn_Saveempty")->isEnabled());
+        QVERIFY(f.button("Btn_cancelempty")->isEnabled());
+    }
+
+    void loadReadsEveryListAndResetsHandOffs() {
+        Fixture f(255, 255, false);
+        f.addRow(kTabs[0], QStringLiteral("آهن"), 3, QStringLiteral("100"));
+        f.addRow(kTabs[0], QStringLiteral("سيمان"), 2, QStringLiteral("100"));
+        f.addEmptyWeight(1234567, 5000);
+        f.addEmptyWeight(2345678, 6000);
+        SharedState &s = shared();
+        s.NewKalaID = s.NewMoshtariID = s.NewRanandeID = s.NewMabdamaghsadID = s.NewKhodroID = 7;
+        f.open();
+        expectNoMessage();
+        for (const TabCase &t : kTabs) {
+            DataControl *c = f.data(t.dataControl);
+            QCOMPARE(c->recordSource(), u(t.loadSource));
+            QCOMPARE(c->recordset().position(), c->recordCount() - 1);
+            QCOMPARE(s.*(t.handOff), 0);
+        }
+        // Goods in code order: the last row holds the largest code.
+        QCOMPARE(f.data("Adodc1")->recordCount(), 3);
+        QCOMPARE(f.grid("Dtg_kala")->cellText(2, 1), QStringLiteral("3"));
+        DataControl *empty = f.data("Adodc3");
+        QCOMPARE(empty->recordSource(), QStringLiteral("select * from QrFixWeight order by id "));
+        QCOMPARE(empty->recordset().position(), 1);
+    }
+
+    void weightBoxFollowsTheManualWeightRight_data() {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("no right") << 0 << true;
+        QTest::newRow("granted") << 1 << false;
+        QTest::newRow("administrator") << 255 << false;
+    }
+    void weightBoxFollowsTheManualWeightRight() {
+        QFETCH(int, right);
+        QFETCH(bool, readOnly);
+        Fixture f(255, quint8(right));
+        QCOMPARE(f.box("Txt_empty")->isReadOnly(), readOnly);
+    }
+
+    void registryOpensTheFormOnItsTab() {
+        Fixture f(255, 255, false);
+        shared().NewKalaID = 9;
+        registerAdminWindows();
+        QVERIFY(windows().define);
+        windows().define(nullptr, FrmDefine::EmptyWeightsTab);
+        const auto modals = seam::testing::modalWindows();
+        QCOMPARE(modals.size(), 1);
+        auto *form = qobject_cast<FrmDefine *>(modals[0]);
+        QVERIFY(form);
+        f.form = form;
+        QCOMPARE(form->tabControl()->currentIndex(), 4);
+        QCOMPARE(shared().NewKalaID, 0);
+        windows().define = nullptr;
+    }
+
+    // --- The coded tabs' edit cycle --------------------------------------
+
+    void newProposesTheNextCode_data() { addTabRows(); }
+    void newProposesTheNextCode() {
+        QFETCH(int, index);
+        const TabCase &t = kTabs[index];
+        Fixture f(255, 255, false);
+        // Added out of order: the list is in code order.
+        for (int code : {7, 1, 2})
+            f.addRow(t, QStringLiteral("رديف %1").arg(code), code, 0);
+        f.open();
+        f.get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(t.tab);
+        f.click(t.newButton);
+        QCOMPARE(f.box(t.codeBox)->text(), QStringLiteral("8"));
+        QCOMPARE(f.box(t.nameBox)->text(), QString());
+        if (t.thirdBox) {
+            QCOMPARE(f.box(t.thirdBox)->text(), QStringLiteral("0"));
+            QVERIFY(f.box(t.thirdBox)->isEnabled());
+        }
+        QVERIFY(f.form->IsNew);
+        QVERIFY(f.box(t.nameBox)->isEnabled());
+        QVERIFY(f.box(t.codeBox)->isEnabled());
+        QVERIFY(f.button(t.saveButton)->isEnabled());
+        QVERIFY(!f.button(t.newButton)->isEnabled());
+        QVERIFY(!f.button(t.editButton)->isEnabled());
+        QVERIFY(!f.grid(t.grid)->isEnabled());
+    }
+
+    void saveRefusesIncompleteOrBadInput_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<bool>("zeroCode");
+        QTest::newRow("goods: empty name") << 0 << ""
+                                           << "5"
+                                           << "0" << false;
+        QTest::newRow("goods: empty code") << 0 << "x"
+                                           << ""
+                                           << "0" << false;
+        QTest::newRow("goods: empty price") << 0 << "x"
+                                            << "5"
+                                            << "" << false;
+        QTest::newRow("goods: name of blanks") << 0 << "   "
+                                               << "5"
+                                               << "0" << false;
+        QTest::newRow("goods: code 0") << 0 << "x"
+                                       << "0"
+                                       << "0" << true;
+        QTest::newRow("goods: code 000") << 0 << "x"
+                                         << "000"
+                                         << "0" << true;
+        QTest::newRow("goods: pasted code") << 0 << "x"
+                                            << "1a"
+                                            << "0" << false;
+        QTest::newRow("goods: pasted price") << 0 << "x"
+                                             << "5"
+                                             << "12.5" << false;
+        QTest::newRow("customers: pasted mobile") << 1 << "x"
+                                                  << "5"
+                                                  << "0912-123" << false;
+        QTest::newRow("customers: code 000") << 1 << "x"
+                                             << "000"
+                                             << "0" << true;
+        QTest::newRow("drivers: empty mobile") << 2 << "x"
+                                               << "5"
+                                               << "" << false;
+        QTest::newRow("places: empty name") << 3 << ""
+                                            << "5"
+                                            << "" << false;
+        QTest::newRow("places: pasted code") << 3 << "x"
+                                             << " 5"
+                                             << "" << false;
+        QTest::newRow("vehicle types: empty fee") << 4 << "x"
+                                                  << "5"
+                                                  << "" << false;
+        QTest::newRow("vehicle types: code 00") << 4 << "x"
+                                                << "00"
+                                                << "0" << true;
+    }
+    void saveRefusesIncompleteOrBadInput() {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, third);
+        QFETCH(bool, zeroCode);
+        const TabCase &t = kTabs[index];
+        Fixture f;
+        const qint64 before = f.count(u(t.table));
+        f.click(t.newButton);
+        f.box(t.nameBox)->setText(name);
+        f.box(t.codeBox)->setText(code);
+        if (t.thirdBox)
+            f.box(t.thirdBox)->setText(third);
+        f.click(t.saveButton);
+        expectMessage(zeroCode ? kCodeZero : u(t.emptyMessage));
+        QCOMPARE(f.count(u(t.table)), before);
+        // Still adding, with the boxes as typed.
+        QVERIFY(f.button(t.saveButton)->isEnabled());
+        QCOMPARE(f.box(t.nameBox)->text(), name);
+        QCOMPARE(f.box(t.codeBox)->text(), code);
+        QCOMPARE(shared().*(t.handOff), 0);
+    }
+
+    void existingCodeRefusedThenSavedWithAnotherCode_data() { addTabRows(); }
+    void existingCodeRefusedThenSavedWithAnotherCode() {
+        QFETCH(int, index);
+        const TabCase &t = kTabs[index];
+        Fixture f(255, 255, false);
+        f.addRow(t, QStringLiteral("الف"), 5, 100);
+        f.addRow(t, QStringLiteral("ب"), 6, 100);
+        f.open();
+        DataControl *c = f.data(t.dataControl);
+        const qint64 before = f.count(u(t.table));
+
+        f.click(t.newButton);
+        f.box(t.nameBox)->setText(QStringLiteral("  نام تازه "));
+        f.box(t.codeBox)->setText(QStringLiteral("5"));
+        // Mobile numbers of 11 digits; prices and fees take at most 10.
+        const QString typedThird =
+            index == 1 || index == 2 ? QStringLiteral("09121234567") : QStringLiteral("0012345");
+        if (t.thirdBox)
+            f.box(t.thirdBox)->setText(typedThird);
+        f.click(t.saveButton);
+        expectMessage(u(t.existsMessage));
+        QCOMPARE(f.count(u(t.table)), before);
+        // The whole table again, first row current; the tab keeps adding.
+        QCOMPARE(c->recordSource(), u(t.refusedSource));
+        QCOMPARE(c->recordCount(), before);
+        QCOMPARE(c->recordset().position(), 0);
+        QVERIFY(f.button(t.saveButton)->isEnabled());
+        QCOMPARE(f.box(t.nameBox)->text(), QStringLiteral("  نام تازه "));
+        QCOMPARE(f.box(t.codeBox)->text(), QStringLiteral("5"));
+
+        f.box(t.codeBox)->setText(QStringLiteral("9"));
+        f.click(t.saveButton);
+        expectNoMessage();
+        QCOMPARE(f.count(u(t.table)), before + 1);
+        const qint64 key = f.folder
+                               .scalar(QStringLiteral("select %1 from %2 where %3 = 9")
+                                           .arg(u(t.key), u(t.table), u(t.codeField)))
+                               .toLongLong();
+        QVERIFY(key > 0);
+        QCOMPARE(f.folder
+                     .scalar(QStringLiteral("select %1 from %2 where %3 = %4")
+                                 .arg(u(t.nameField), u(t.table), u(t.key))
+                                 .arg(key))
+                     .toString(),
+                 QStringLiteral("نام تازه"));
+        if (t.thirdField) {
+            // The price is kept as typed; mobile numbers and fees as numbers,
+            // without the leading 0.
+            const QVariant third = f.folder.scalar(QStringLiteral("select %1 from %2 where %3 = %4")
+                                                       .arg(u(t.thirdField), u(t.table), u(t.key))
+                                                       .arg(key));
+            if (index == 0)
+                QCOMPARE(third.toString(), QStringLiteral("0012345"));
+            else
+                QCOMPARE(third.toLongLong(), ReadNumber(typedThird));
+        }
+        QCOMPARE(shared().*(t.handOff), qint32(key));
+        for (const TabCase &other : kTabs)
+            if (&other != &t)
+                QCOMPARE(shared().*(other.handOff), 0);
+        // Browsing the whole table from its last row, the boxes showing the
+        // saved values.
+        QCOMPARE(c->recordSource(), u(t.savedSource));
+        QCOMPARE(c->recordset().position(), before);
+        QCOMPARE(f.grid(t.grid)->cellText(int(before), 1), QStringLiteral("9"));
+        QVERIFY(!f.button(t.saveButton)->isEnabled());
+        QVERIFY(f.button(t.newButton)->isEnabled());
+        QVERIFY(f.button(t.editButton)->isEnabled());
+        QVERIFY(f.grid(t.grid)->isEnabled());
+        QVERIFY(!f.box(t.nameBox)->isEnabled());
+        QCOMPARE(f.box(t.codeBox)->text(), QStringLiteral("9"));
+        // Cancel empties the boxes.
+        f.click(t.cancelButton);
+        QCOMPARE(f.box(t.nameBox)->text(), QString());
+        QCOMPARE(f.box(t.codeBox)->text(), QString());
+    }
+
+    void editKeepsKeyAndCode_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QVariant>("stored"); // third value in the table
+        QTest::addColumn<QString>("shown");   // what Edit shows of it
+        QTest::newRow("goods, no price") << 0 << QVariant() << "0";
+        QTest::newRow("customers, no mobile") << 1 << QVariant() << "0";
+        QTest::newRow("customers, mobile") << 1 << QVariant(9121234567LL) << "9121234567";
+        QTest::newRow("drivers, mobile") << 2 << QVariant(9351112233LL) << "9351112233";
+        QTest::newRow("drivers, no mobile") << 2 << QVariant() << "";
+        QTest::newRow("places") << 3 << QVariant() << "";
+        QTest::newRow("vehicle types, fee") << 4 << QVariant(25000) << "25000";
+    }
+    void editKeepsKeyAndCode() {
+        QFETCH(int, index);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        const TabCase &t = kTabs[index];
+        Fixture f(1, 255, false);
+        f.addRow(t, QStringLiteral("قديم"), 5, stored);
+        f.addRow(t, QStringLiteral("ديگر"), 6, 1);
+        f.open();
+        const qint64 key = f.folder
+                               .scalar(QStringLiteral("select %1 from %2 where %3 = 5")
+                                           .arg(u(t.key), u(t.table), u(t.codeField)))
+                               .toLongLong();
+        f.clickRow(t.tab, t.grid, 1); // the reserved row is first
+        QCOMPARE(f.data(t.dataControl)->recordset().position(), 1);
+        f.form->IsNew = true;
+        f.click(t.editButton);
+        expectNoMessage();
+        QVERIFY(!f.form->IsNew);
+        QCOMPARE(f.box(t.nameBox)->text(), QStringLiteral("قديم"));
+        QCOMPARE(f.box(t.codeBox)->text(), QStringLiteral("5"));
+        QVERIFY(!f.box(t.codeBox)->isEnabled());
+        QVERIFY(f.box(t.nameBox)->isEnabled());
+        if (t.thirdBox) {
+            QCOMPARE(f.box(t.thirdBox)->text(), shown);
+            QVERIFY(f.box(t.thirdBox)->isEnabled());
+            if (shown.isEmpty())
+                f.box(t.thirdBox)->setText(QStringLiteral("12"));
+        }
+        QVERIFY(f.button(t.saveButton)->isEnabled());
+        QVERIFY(!f.grid(t.grid)->isEnabled());
+
+        f.box(t.nameBox)->setText(QStringLiteral("جديد"));
+        f.click(t.saveButton);
+        // The code is the row's own: no existing-code message.
+        expectNoMessage();
+        QCOMPARE(f.count(u(t.table)), 3);
+        QCOMPARE(f.folder
+                     .scalar(QStringLiteral("select %1 from %2 where %3 = %4")
+                                 .arg(u(t.nameField), u(t.table), u(t.key))
+                                 .arg(key))
+                     .toString(),
+                 QStringLiteral("جديد"));
+        QCOMPARE(f.folder
+                     .scalar(QStringLiteral("select %1 from %2 where %3 = %4")
+                                 .arg(u(t.codeField), u(t.table), u(t.key))
+                                 .arg(key))
+                     .toLongLong(),
+                 5);
+        QCOMPARE(shared().*(t.handOff), qint32(key));
+        QCOMPARE(f.data(t.dataControl)->recordSource(), u(t.savedSource));
+    }
+
+    void editRightsAndTheReservedRow_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("canEdit");
+        QTest::addColumn<int>("row"); // 0: the reserved row of code 0
+        QTest::addColumn<QString>("message");
+        QTest::newRow("goods, no right") << 0 << 0 << 1 << kNoRight;
+        QTest::newRow("goods, no right, reserved row") << 0 << 0 << 0 << kNoRight;
+        QTest::newRow("goods, reserved row") << 0 << 255 << 0 << kReserved;
+        QTest::newRow("customers, reserved row") << 1 << 1 << 0 << kReserved;
+        QTest::newRow("drivers, no right") << 2 << 0 << 1 << kNoRight;
+        QTest::newRow("places, reserved row") << 3 << 255 << 0 << kReserved;
+        QTest::newRow("vehicle types, reserved row") << 4 << 255 << 0 << kReserved;
+    }
+    void editRightsAndTheReservedRow() {
+        QFETCH(int, index);
+        QFETCH(int, canEdit);
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        const TabCase &t = kTabs[index];
+        Fixture f(quint8(canEdit), 255, false);
+        f.addRow(t, QStringLiteral("الف"), 4, 1);
+        f.open();
+        f.clickRow(t.tab, t.grid, row);
+        f.click(t.editButton);
+        expectMessage(message, seam::Icon::Information);
+        QVERIFY(!f.button(t.saveButton)->isEnabled());
+        QVERIFY(!f.box(t.nameBox)->isEnabled());
+        QCOMPARE(f.box(t.nameBox)->text(), QString());
+    }
+
+    void editOnAnEmptyTableDoesNothing() {
+        Fixture f(255, 255, false);
+        f.folder.exec(QStringLiteral("delete from tblkhodrotype"));
+        f.open();
+        f.click("Btn_EditKhodrotype");
+        expectNoMessage();
+        QVERIFY(!f.button("Btn_SaveKhodrotype")->isEnabled());
+        // New on the empty table starts at code 1.
+        f.click("Btn_AddKhodrotype");
+        QCOMPARE(f.box("Code_khodro")->text(), QStringLiteral("1"));
+    }
+
+    void enterRunsFromBoxToBox() {
+        Fixture f;
+        f.form->show();
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        struct Step {
+            int tab;               // -1: stay on the tab
+            const char *newButton; // clicked after the tab is chosen
+            const char *from, *to;
+        };
+        const Step steps[] = {{0, "Btn_Addkala", "Txt_kala", "Code_kala"},
+                              {-1, nullptr, "Code_kala", "Txt_Ghymat"},
+                              {1, "Btn_Addmoshtari", "Txt_moshtari", "Code_moshtari"},
+                              {-1, nullptr, "Code_moshtari", "Tel_moshtari"}};
+        for (const Step &s : steps) {
+            if (s.tab >= 0) {
+                f.get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(s.tab);
+                f.click(s.newButton);
+            }
+            QLineEdit *from = f.box(s.from);
+            from->setFocus();
+            const QString before = from->text();
+            QTest::keyClick(from, Qt::Key_Return);
+            QVERIFY2(f.box(s.to)->hasFocus(), s.from);
+            QCOMPARE(from->text(), before);
+        }
+    }
+
+    void numericBoxesTakeDigitsOnly_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *n :
+             {"Code_kala", "Txt_Ghymat", "Code_moshtari", "Tel_moshtari", "Code_ranande", "Tel_ranande",
+              "Code_mabdamaghsad", "Code_khodro", "Txt_tarefe", "Txt_Pelak", "Txt_empty"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void numericBoxesTakeDigitsOnly() {
+        QFETCH(QString, name);
+        Fixture f;
+        auto *box = f.get<QLineEdit>(name);
+        box->setEnabled(true);
+        QTest::keyClicks(box, QStringLiteral("1a2-3"));
+        QCOMPARE(box->text(), QStringLiteral("123"));
+    }
+
+    void tabSwitchCancelsEveryTab() {
+        Fixture f;
+        auto *tabs = f.get<QTabWidget>(QStringLiteral("XTab1"));
+        f.click("Btn_Addkala");
+        f.box("Txt_kala")->setText(QStringLiteral("نيمه کاره"));
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(f.box("Txt_kala")->text(), QString());
+        QCOMPARE(f.box("Code_kala")->text(), QString());
+        QVERIFY(!f.box("Txt_kala")->isEnabled());
+        QVERIFY(!f.button("Btn_Savekala")->isEnabled());
+        QVERIFY(f.button("Btn_Addkala")->isEnabled());
+        // The flag stays as the last New or Edit left it.
+        QVERIFY(f.form->IsNew);
+
+        tabs->setCurrentIndex(4);
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(QStringLiteral("12"));
+        tabs->setCurrentIndex(5);
+        QCOMPARE(f.box("Txt_Pelak")->text(), QString());
+        QVERIFY(!f.box("Txt_Pelak")->isEnabled());
+        QVERIFY(!f.box("Txt_empty")->isEnabled());
+        QVERIFY(!f.button("Btn_Saveempty")->isEnabled());
+        QVERIFY(f.grid("Dtg_empty")->isEnabled());
+        QCOMPARE(f.data("Adodc3")->recordSource(), kEmptyWeightList);
+        // Only the vehicle types' Cancel re-reads its list.
+        QCOMPARE(f.data("Adodc9")->recordSource(),
+                 QStringLiteral("select * from tblkhodrotype  order by KhodroCode"));
+        QCOMPARE(f.data("Adodc1")->recordSource(),
+                 QStringLiteral("select * from tblkala   order by kalacode "));
+    }
+
+    void helpExitAndHandOffsAfterExit() {
+        Fixture f;
+        f.click("XPButton1");
+        QCOMPARE(seam::testing::pagesOpened(), QStringList{f.folder.file(QStringLiteral("Help/Define.htm"))});
+
+        f.click("Btn_Addmabdamaghsad");
+        f.box("Txt_mabdamaghsad")->setText(QStringLiteral("اصفهان"));
+        f.click("Btn_savemabdamaghsad");
+        expectNoMessage();
+        const qint32 key = shared().NewMabdamaghsadID;
+        QVERIFY(key > 1);
+        f.click("Btn_exit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.form.isNull());
+        QCOMPARE(shared().NewMabdamaghsadID, key);
+        // The next opening starts with nothing pending.
+        f.open();
+        QCOMPARE(shared().NewMabdamaghsadID, 0);
+    }
+
+    // --- Failures of the data file ---------------------------------------
+
+    void failedLoadLeavesTheWindowUsable() {
+        Fixture f(255, 255, false);
+        shared().ConnStr =
+            makeConnectionString(f.folder.file(QStringLiteral("Data/missing.mdb")), QStringLiteral("x"));
+        shared().NewKalaID = 4;
+        delete f.form;
+        f.form = new FrmDefine;
+        expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+        QCOMPARE(shared().NewKalaID, 0);
+        f.click("Btn_Addkala");
+        QCOMPARE(f.box("Code_kala")->text(), QStringLiteral("1"));
+        f.box("Txt_kala")->setText(QStringLiteral("آهن"));
+        f.click("Btn_Savekala");
+        expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+        QVERIFY(f.button("Btn_Savekala")->isEnabled());
+        QCOMPARE(shared().NewKalaID, 0);
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(QStringLiteral("1234567"));
+        f.box("Txt_empty")->setText(QStringLiteral("5000"));
+        f.click("Btn_Saveempty");
+        expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+        QVERIFY(f.button("Btn_Saveempty")->isEnabled());
+    }
+
+    void refusedWriteStoresNothingAndKeepsTheTab() {
+        Fixture f;
+        f.folder.exec(QStringLiteral("create trigger refuse before insert on TblKala begin "
+                                     "select raise(abort, 'refused'); end"));
+        f.click("Btn_Addkala");
+        f.box("Txt_kala")->setText(QStringLiteral("آهن"));
+        f.click("Btn_Savekala");
+        expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+        QCOMPARE(f.count(QStringLiteral("TblKala")), 1);
+        QCOMPARE(shared().NewKalaID, 0);
+        QVERIFY(f.button("Btn_Savekala")->isEnabled());
+        QCOMPARE(f.box("Txt_kala")->text(), QStringLiteral("آهن"));
+        QCOMPARE(f.data("Adodc1")->recordCount(), 1);
+
+        f.folder.exec(QStringLiteral("drop trigger refuse"));
+        f.click("Btn_Savekala");
+        expectNoMessage();
+        QCOMPARE(f.count(QStringLiteral("TblKala")), 2);
+        QVERIFY(shared().NewKalaID > 1);
+    }
+
+    // --- Stored empty weights --------------------------------------------
+
+    void emptyWeightSaveChecks_data() {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no plate") << ""
+                                  << "5000" << kPlateCheck;
+        QTest::newRow("no weight") << "1234567"
+                                   << "" << kPlateCheck;
+        QTest::newRow("six characters") << "123456"
+                                        << "5000" << kPlateCheck;
+        QTest::newRow("pasted letters") << "12a4567"
+                                        << "5000" << kPlateCheck;
+        QTest::newRow("error text from the display") << "1234567"
+                                                     << "خطا" << kWeightNotNumber;
+        QTest::newRow("pasted weight") << "1234567"
+                                       << "50 00" << kWeightNotNumber;
+    }
+    void emptyWeightSaveChecks() {
+        QFETCH(QString, plate);
+        QFETCH(QString, weight);
+        QFETCH(QString, message);
+        Fixture f;
+        f.addEmptyWeight(7654321, 4000);
+        f.open();
+        DataControl *list = f.data("Adodc3");
+        const QString source = list->recordSource();
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(plate);
+        f.box("Txt_empty")->setText(weight);
+        f.click("Btn_Saveempty");
+        expectMessage(message);
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 1);
+        QCOMPARE(list->recordSource(), source);
+        QCOMPARE(list->recordCount(), 1);
+        QVERIFY(f.button("Btn_Saveempty")->isEnabled());
+        QVERIFY(f.button("Btn_WReading")->isEnabled());
+        QCOMPARE(f.box("Txt_empty")->text(), weight);
+    }
+
+    void emptyWeightSavedFromTheLiveWeight() {
+        Fixture f(255, 0);
+        f.addEmptyWeight(7654321, 4000);
+        f.open();
+        seam::testing::setNow(QDateTime(QDate(2024, 3, 20), QTime(14, 5, 9)));
+        services().liveWeightText = [] { return QStringLiteral("12340"); };
+        f.click("Btn_Addempty");
+        QVERIFY(f.form->IsNew);
+        QVERIFY(!f.grid("Dtg_empty")->isEnabled());
+        QVERIFY(!f.button("Btn_Editempty")->isEnabled());
+        f.box("Txt_Pelak")->setText(QStringLiteral("0123456"));
+        QVERIFY(f.box("Txt_empty")->isReadOnly());
+        f.click("Btn_WReading");
+        QCOMPARE(f.box("Txt_empty")->text(), QStringLiteral("12340"));
+        f.click("Btn_Saveempty");
+        expectNoMessage();
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 2);
+        const qint64 id = f.folder.scalar(QStringLiteral("select max(id) from QrFixWeight")).toLongLong();
+        auto field = [&](const char *name) {
+            return f.folder.scalar(QStringLiteral("select %1 from QrFixWeight where id = ?").arg(u(name)),
+                                   {id});
+        };
+        QCOMPARE(field("PelakID").toLongLong(), 123456);
+        QCOMPARE(field("EmptyWeight").toDouble(), 12340.0);
+        QCOMPARE(field("EmptyDate").toString(), QStringLiteral("1403/01/01"));
+        QCOMPARE(field("EmptyTime").toString(), QStringLiteral("14:05:09"));
+        DataControl *list = f.data("Adodc3");
+        QCOMPARE(list->recordSource(), kEmptyWeightList);
+        QCOMPARE(list->recordset().position(), 1);
+        QVERIFY(!f.box("Txt_Pelak")->isEnabled());
+        QCOMPARE(f.box("Txt_Pelak")->text(), QStringLiteral("0123456"));
+        QVERIFY(!f.button("Btn_Saveempty")->isEnabled());
+        QVERIFY(!f.button("Btn_WReading")->isEnabled());
+        QVERIFY(f.button("Btn_Addempty")->isEnabled());
+        // No hand-off value comes back from this tab.
+        for (const TabCase &t : kTabs)
+            QCOMPARE(shared().*(t.handOff), 0);
+    }
+
+    void readWeightCopiesAnyLiveText_data() {
+        QTest::addColumn<QString>("live");
+        QTest::newRow("silent indicator") << "00000";
+        QTest::newRow("error") << "خطا";
+        QTest::newRow("longer than the box") << "1234567";
+        QTest::newRow("fraction") << "679.4";
+    }
+    void readWeightCopiesAnyLiveText() {
+        QFETCH(QString, live);
+        Fixture f(255, 0);
+        f.addEmptyWeight(7654321, 4000);
+        f.open();
+        services().liveWeightText = [live] { return live; };
+        f.click("Btn_Editempty");
+        f.click("Btn_WReading");
+        QCOMPARE(f.box("Txt_empty")->text(), live);
+    }
+
+    void duplicatePlateRefusedWithTheListNarrowed() {
+        Fixture f(255, 255, false);
+        f.addEmptyWeight(1111111, 4000);
+        f.addEmptyWeight(2222222, 5000);
+        f.addEmptyWeight(3333333, 6000);
+        f.open();
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(QStringLiteral("2222222"));
+        f.box("Txt_empty")->setText(QStringLiteral("5500"));
+        f.click("Btn_Saveempty");
+        expectMessage(kDuplicatePlate);
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 3);
+        DataControl *list = f.data("Adodc3");
+        QCOMPARE(list->recordSource(), QStringLiteral("select * from QrFixWeight  where PelakID=2222222"));
+        QCOMPARE(list->recordCount(), 1);
+        QCOMPARE(f.grid("Dtg_empty")->cellText(0, 0), QStringLiteral("2222222"));
+        QVERIFY(f.button("Btn_Saveempty")->isEnabled());
+        QVERIFY(f.form->IsNew);
+        // Cancel shows the whole list again, its first row current.
+        f.click("Btn_cancelempty");
+        QCOMPARE(list->recordSource(), kEmptyWeightList);
+        QCOMPARE(list->recordCount(), 3);
+        QCOMPARE(list->recordset().position(), 0);
+        QCOMPARE(f.box("Txt_Pelak")->text(), QString());
+        QVERIFY(f.form->IsNew);
+    }
+
+    void editChangesTheRowWithoutDuplicateCheck() {
+        Fixture f(255, 255, false);
+        f.addEmptyWeight(1111111, 4000);
+        f.addEmptyWeight(2222222, 5000);
+        f.open();
+        seam::testing::setNow(QDateTime(QDate(2025, 1, 1), QTime(7, 8, 9)));
+        f.clickRow(4, "Dtg_empty", 1);
+        f.form->IsNew = true;
+        f.click("Btn_Editempty");
+        QVERIFY(!f.form->IsNew);
+        QCOMPARE(f.box("Txt_Pelak")->text(), QStringLiteral("2222222"));
+        QCOMPARE(f.box("Txt_empty")->text(), QStringLiteral("5000"));
+        f.box("Txt_Pelak")->setText(QStringLiteral("1111111"));
+        f.box("Txt_empty")->setText(QStringLiteral("5100"));
+        f.click("Btn_Saveempty");
+        expectNoMessage();
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 2);
+        QCOMPARE(f.folder.scalar(QStringLiteral("select count(*) from QrFixWeight where PelakID = 1111111"))
+                     .toInt(),
+                 2);
+        QCOMPARE(
+            f.folder.scalar(QStringLiteral("select EmptyWeight from QrFixWeight where id = 2")).toDouble(),
+            5100.0);
+        QCOMPARE(f.folder.scalar(QStringLiteral("select EmptyDate from QrFixWeight where id = 2")).toString(),
+                 QStringLiteral("1403/10/12"));
+        QCOMPARE(f.folder.scalar(QStringLiteral("select EmptyTime from QrFixWeight where id = 2")).toString(),
+                 QStringLiteral("07:08:09"));
+        QCOMPARE(
+            f.folder.scalar(QStringLiteral("select EmptyWeight from QrFixWeight where id = 1")).toDouble(),
+            4000.0);
+    }
+
+    void emptyWeightOnAnEmptyList() {
+        Fixture f;
+        f.click("Btn_Editempty");
+        expectNoMessage();
+        QVERIFY(f.button("Btn_Addempty")->isEnabled());
+        QVERIFY(!f.box("Txt_Pelak")->isEnabled());
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(QStringLiteral("1234567"));
+        f.box("Txt_empty")->setText(QStringLiteral("4500"));
+        f.click("Btn_Saveempty");
+        expectNoMessage();
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 1);
+        QCOMPARE(f.grid("Dtg_empty")->cellText(0, 1), QStringLiteral("4500"));
+    }
+
+    void refusedEmptyWeightWriteKeepsTheListWhole() {
+        Fixture f(255, 255, false);
+        f.addEmptyWeight(1111111, 4000);
+        f.open();
+        f.folder.exec(QStringLiteral("create trigger refuse before insert on QrFixWeight begin "
+                                     "select raise(abort, 'refused'); end"));
+        f.click("Btn_Addempty");
+        f.box("Txt_Pelak")->setText(QStringLiteral("2222222"));
+        f.box("Txt_empty")->setText(QStringLiteral("4500"));
+        f.click("Btn_Saveempty");
+        expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 1);
+        QCOMPARE(f.data("Adodc3")->recordCount(), 1);
+        QCOMPARE(f.grid("Dtg_empty")->cellText(0, 0), QStringLiteral("1111111"));
+        QVERIFY(f.button("Btn_Saveempty")->isEnabled());
+
+        f.folder.exec(QStringLiteral("drop trigger refuse"));
+        f.click("Btn_Saveempty");
+        expectNoMessage();
+        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 2);
+    }
+};
+
+QTEST_MAIN(TestDefine)
+#include "test_define.moc"
