@@ -16,16 +16,14 @@ using namespace weighingTexts;
 namespace {
 QString utf8(const char *s) { return QString::fromUtf8(s); }
 
-int questionsAsked()
-{
+int questionsAsked() {
     int n = 0;
     for (const seam::Shown &s : seam::testing::shown())
         n += s.question ? 1 : 0;
     return n;
 }
 
-QColor panelColour(QWidget *panel)
-{
+QColor panelColour(QWidget *panel) {
     const QGradient *g = panel->palette().brush(QPalette::Window).gradient();
     return g ? g->stops().last().second : QColor();
 }
@@ -90,8 +88,7 @@ private:
     QString m_live;
 };
 
-void TestWeighing::init()
-{
+void TestWeighing::init() {
     m_folder = std::make_unique<TestFolder>(3);
     m_ids = seed(*m_folder);
     seam::testing::setNow(onDay());
@@ -105,8 +102,7 @@ void TestWeighing::init()
     windows().waiting = nullptr;
 }
 
-void TestWeighing::cleanup()
-{
+void TestWeighing::cleanup() {
     services() = StationServices();
     windows() = WindowRegistry();
     seam::testing::setNow({});
@@ -116,11 +112,12 @@ void TestWeighing::cleanup()
 
 // ------------------------------------------------------------------ window
 
-void TestWeighing::controls_data()
-{
+void TestWeighing::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    auto row = [](const char *name, const char *text) { QTest::newRow(name) << QString::fromLatin1(name) << utf8(text); };
+    auto row = [](const char *name, const char *text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << utf8(text);
+    };
     row("Label1", "شماره پلاك");
     row("Btn_EmptyW", "ثبت وزن خالي بار");
     row("Label8", "كد و نام كالا");
@@ -144,8 +141,7 @@ void TestWeighing::controls_data()
     row("Btn_Exit", "خـــــروج");
 }
 
-void TestWeighing::controls()
-{
+void TestWeighing::controls() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     Form form;
@@ -157,8 +153,7 @@ void TestWeighing::controls()
     QVERIFY(w->isVisible());
 }
 
-void TestWeighing::openState()
-{
+void TestWeighing::openState() {
     Form form;
     QCOMPARE(form->windowTitle(), QStringLiteral("فرم ثبت قبض جديد"));
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
@@ -171,8 +166,8 @@ void TestWeighing::openState()
         int maxLength;
         double points;
     };
-    for (const Box &b : {Box{"Txt_Pelak", 2, 27.75}, Box{"Txt_Pelak_3", 3, 27.75}, Box{"Txt_Pelak_harf", 3, 26.25},
-                         Box{"Txt_Pelak_iran", 2, 20.25}}) {
+    for (const Box &b : {Box{"Txt_Pelak", 2, 27.75}, Box{"Txt_Pelak_3", 3, 27.75},
+                         Box{"Txt_Pelak_harf", 3, 26.25}, Box{"Txt_Pelak_iran", 2, 20.25}}) {
         QLineEdit *e = form.box(QLatin1String(b.name));
         QCOMPARE(e->maxLength(), b.maxLength);
         QCOMPARE(e->font().family(), QStringLiteral("B Titr"));
@@ -181,15 +176,15 @@ void TestWeighing::openState()
         QCOMPARE(e->palette().color(QPalette::Text), QColor(0xC0, 0x40, 0x00));
     }
     QVERIFY(form.box(QStringLiteral("Txt_Pelak_iran"))->font().bold());
-    for (const char *code : {"Code_Kala", "Code_Moshtari", "Code_Ranande", "Code_khodrotype", "Code_Mabda",
-                             "Code_Maghsad"})
+    for (const char *code :
+         {"Code_Kala", "Code_Moshtari", "Code_Ranande", "Code_khodrotype", "Code_Mabda", "Code_Maghsad"})
         QCOMPARE(form.box(QLatin1String(code))->maxLength(), 6);
     for (const char *w : {"Txt_1W", "Txt_2W"})
         QCOMPARE(form.box(QLatin1String(w))->text(), QStringLiteral("0"));
 
     // Every list starts empty, nothing chosen.
-    for (const char *l : {"DtaC_Kala", "DtaC_Moshtari", "DtaC_Ranande", "DtaC_khodrotype", "DtaC_Mabda",
-                          "DtaC_Maghsad"}) {
+    for (const char *l :
+         {"DtaC_Kala", "DtaC_Moshtari", "DtaC_Ranande", "DtaC_khodrotype", "DtaC_Mabda", "DtaC_Maghsad"}) {
         QCOMPARE(form.list(QLatin1String(l))->text(), QString());
         QVERIFY(form.list(QLatin1String(l))->count() > 0);
     }
@@ -205,8 +200,7 @@ void TestWeighing::openState()
              QStringLiteral("select * from TblKala  order  by  kalaname "));
 }
 
-void TestWeighing::openedByTheRegistry()
-{
+void TestWeighing::openedByTheRegistry() {
     registerStationWindows();
     QWidget parent;
     windows().weighingForm(&parent);
@@ -218,8 +212,7 @@ void TestWeighing::openedByTheRegistry()
     QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
 }
 
-void TestWeighing::weightBoxLock_data()
-{
+void TestWeighing::weightBoxLock_data() {
     QTest::addColumn<int>("right");
     QTest::addColumn<bool>("locked");
     QTest::newRow("no right") << 0 << true;
@@ -227,8 +220,7 @@ void TestWeighing::weightBoxLock_data()
     QTest::newRow("administrator") << 255 << false;
 }
 
-void TestWeighing::weightBoxLock()
-{
+void TestWeighing::weightBoxLock() {
     QFETCH(int, right);
     QFETCH(bool, locked);
     shared().CanEnterWeight = quint8(right);
@@ -239,8 +231,7 @@ void TestWeighing::weightBoxLock()
 
 // -------------------------------------------------------- plate and lookup
 
-void TestWeighing::plateEntry()
-{
+void TestWeighing::plateEntry() {
     Form form;
     QTimer *poll = form.timer(QStringLiteral("Timer2"));
     QTest::keyClicks(form.box(QStringLiteral("Txt_Pelak")), QStringLiteral("1x2"));
@@ -256,14 +247,15 @@ void TestWeighing::plateEntry()
     QCOMPARE(form->PelakDigits, QStringLiteral("1234567"));
     QCOMPARE(form->TodayNum, Today);
     QCOMPARE(form->TodayText, todayText());
-    QVERIFY(!poll->isActive());  // one lookup per completed plate
+    QVERIFY(!poll->isActive()); // one lookup per completed plate
     QVERIFY(form->IsNewGhabz);
-    QCOMPARE(form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
-             QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0"));
+    QCOMPARE(
+        form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
+        QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0"));
     // A new receipt: every list "-" (the reserved rows, id 1), codes empty,
     // both weighings 0, the focus left in the letter box.
-    for (const char *l : {"DtaC_Kala", "DtaC_Moshtari", "DtaC_Ranande", "DtaC_khodrotype", "DtaC_Mabda",
-                          "DtaC_Maghsad"})
+    for (const char *l :
+         {"DtaC_Kala", "DtaC_Moshtari", "DtaC_Ranande", "DtaC_khodrotype", "DtaC_Mabda", "DtaC_Maghsad"})
         QCOMPARE(form.list(QLatin1String(l))->text(), QStringLiteral("-"));
     for (qint32 id : {form->SelKalaId, form->SelMoshtariId, form->SelRanandeId, form->SelKhodrotypeId,
                       form->SelMabdaId, form->SelMaghsadId})
@@ -281,8 +273,7 @@ void TestWeighing::plateEntry()
     QVERIFY(!poll->isActive());
 }
 
-void TestWeighing::pollRealTime()
-{
+void TestWeighing::pollRealTime() {
     // The one test that lets Timer2 tick by itself.
     addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
     Form form;
@@ -292,8 +283,7 @@ void TestWeighing::pollRealTime()
     QCOMPARE(form->PelakDigits, QStringLiteral("1234567"));
 }
 
-void TestWeighing::incompletePlateWaits()
-{
+void TestWeighing::incompletePlateWaits() {
     Form form;
     form.typePlate(QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("67"));
     form->onTimer2();
@@ -302,8 +292,7 @@ void TestWeighing::incompletePlateWaits()
     QCOMPARE(form->TodayNum, 0);
 }
 
-void TestWeighing::lookup_data()
-{
+void TestWeighing::lookup_data() {
     QTest::addColumn<qint32>("tarikh");
     QTest::addColumn<qint32>("compelet");
     QTest::addColumn<double>("plate");
@@ -314,8 +303,7 @@ void TestWeighing::lookup_data()
     QTest::newRow("another plate") << Today << 0 << 1234568.0 << false;
 }
 
-void TestWeighing::lookup()
-{
+void TestWeighing::lookup() {
     QFETCH(qint32, tarikh);
     QFETCH(qint32, compelet);
     QFETCH(double, plate);
@@ -330,11 +318,11 @@ void TestWeighing::lookup()
     form.lookUp();
     QCOMPARE(form->IsNewGhabz, !found);
     QCOMPARE(form.list(QStringLiteral("DtaC_Kala"))->text(), found ? goods() : QStringLiteral("-"));
-    QCOMPARE(form.box(QStringLiteral("Txt_1W"))->text(), found ? QStringLiteral("12340") : QStringLiteral("0"));
+    QCOMPARE(form.box(QStringLiteral("Txt_1W"))->text(),
+             found ? QStringLiteral("12340") : QStringLiteral("0"));
 }
 
-void TestWeighing::foundReceiptFillsForSecondWeighing()
-{
+void TestWeighing::foundReceiptFillsForSecondWeighing() {
     // Two open receipts of today: the first the query returns is used.
     Receipt r;
     r.harf = QStringLiteral("ج");
@@ -351,8 +339,8 @@ void TestWeighing::foundReceiptFillsForSecondWeighing()
     QVERIFY(!form->IsNewGhabz);
     QCOMPARE(form.box(QStringLiteral("Txt_Pelak_harf"))->text(), QStringLiteral("ج"));
     const QList<std::pair<const char *, QString>> names{
-        {"DtaC_Kala", goods()},        {"DtaC_Moshtari", customer()}, {"DtaC_Ranande", driver()},
-        {"DtaC_khodrotype", truck()},  {"DtaC_Mabda", origin()},      {"DtaC_Maghsad", destination()}};
+        {"DtaC_Kala", goods()},       {"DtaC_Moshtari", customer()}, {"DtaC_Ranande", driver()},
+        {"DtaC_khodrotype", truck()}, {"DtaC_Mabda", origin()},      {"DtaC_Maghsad", destination()}};
     for (const auto &[list, name] : names)
         QCOMPARE(form.list(QLatin1String(list))->text(), name);
     QCOMPARE(form->SelKalaId, qint32(m_ids.kala));
@@ -377,15 +365,13 @@ void TestWeighing::foundReceiptFillsForSecondWeighing()
     QCOMPARE(form.box(QStringLiteral("Txt_2W"))->selectedText(), QStringLiteral("0"));
 }
 
-void TestWeighing::emptyWeightQuestion_data()
-{
+void TestWeighing::emptyWeightQuestion_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("Yes") << true;
     QTest::newRow("No") << false;
 }
 
-void TestWeighing::emptyWeightQuestion()
-{
+void TestWeighing::emptyWeightQuestion() {
     QFETCH(bool, yes);
     addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
     Form form;
@@ -404,27 +390,25 @@ void TestWeighing::emptyWeightQuestion()
     QCOMPARE(form.focusName(), QStringLiteral("Txt_Pelak_harf"));
 }
 
-void TestWeighing::retypedDigitLooksUpAgain()
-{
+void TestWeighing::retypedDigitLooksUpAgain() {
     addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
     Form form;
     form.lookUp();
     QLineEdit *region = form.box(QStringLiteral("Txt_Pelak_iran"));
     region->setText(QStringLiteral("6"));
-    form->onTimer2();  // incomplete: waits
+    form->onTimer2(); // incomplete: waits
     region->setText(QStringLiteral("67"));
     QVERIFY(form.timer(QStringLiteral("Timer2"))->isActive());
     form->onTimer2();
     QCOMPARE(questionsAsked(), 2);
 }
 
-void TestWeighing::editMode()
-{
+void TestWeighing::editMode() {
     Receipt r;
     r.secendw = 7000;
     r.compelet = 1;
     const qint64 id = addReceipt(*m_folder, m_ids, r);
-    addReceipt(*m_folder, m_ids, Receipt());  // an open receipt of the same plate and day
+    addReceipt(*m_folder, m_ids, Receipt()); // an open receipt of the same plate and day
     shared().EditMode = true;
     shared().SelectedReceiptId = qint32(id);
     Form form;
@@ -446,8 +430,7 @@ void TestWeighing::editMode()
     QVERIFY(!form.timer(QStringLiteral("Timer2"))->isActive());
 }
 
-void TestWeighing::receiptNamingMissingRow()
-{
+void TestWeighing::receiptNamingMissingRow() {
     addReceipt(*m_folder, m_ids, Receipt());
     m_folder->exec(QStringLiteral("DELETE FROM tblRanande WHERE Ranandeid = ?"), {m_ids.ranande});
     Form form;
@@ -459,8 +442,7 @@ void TestWeighing::receiptNamingMissingRow()
     QVERIFY(seam::testing::shown().isEmpty());
 }
 
-void TestWeighing::lookupDataFailure()
-{
+void TestWeighing::lookupDataFailure() {
     Form form;
     m_folder->exec(QStringLiteral("DROP TABLE QrFixWeight"));
     form.lookUp();
@@ -474,8 +456,7 @@ void TestWeighing::lookupDataFailure()
     QCOMPARE(form.list(QStringLiteral("DtaC_Kala"))->text(), goods());
 }
 
-void TestWeighing::letterBoxEnterAndPlateClick()
-{
+void TestWeighing::letterBoxEnterAndPlateClick() {
     Form form;
     QLineEdit *harf = form.box(QStringLiteral("Txt_Pelak_harf"));
     harf->setFocus();
@@ -491,26 +472,42 @@ void TestWeighing::letterBoxEnterAndPlateClick()
 
 // ---------------------------------------------------- pick lists and codes
 
-void TestWeighing::codeLookup_data()
-{
+void TestWeighing::codeLookup_data() {
     QTest::addColumn<QString>("codeBox");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("listName");
-    QTest::addColumn<QString>("name");  // empty: unknown code
+    QTest::addColumn<QString>("name"); // empty: unknown code
     QTest::addColumn<QString>("next");
-    QTest::newRow("goods 7") << "Code_Kala" << "7" << "DtaC_Kala" << goods() << "Code_Moshtari";
-    QTest::newRow("goods 007") << "Code_Kala" << "007" << "DtaC_Kala" << goods() << "Code_Moshtari";
-    QTest::newRow("customer 5") << "Code_Moshtari" << "5" << "DtaC_Moshtari" << customer() << "Code_Ranande";
-    QTest::newRow("driver 3") << "Code_Ranande" << "3" << "DtaC_Ranande" << driver() << "Code_khodrotype";
-    QTest::newRow("vehicle type 2") << "Code_khodrotype" << "2" << "DtaC_khodrotype" << truck() << "Code_Mabda";
-    QTest::newRow("origin 1") << "Code_Mabda" << "1" << "DtaC_Mabda" << origin() << "Code_Maghsad";
-    QTest::newRow("destination 4") << "Code_Maghsad" << "4" << "DtaC_Maghsad" << destination() << "Txt_1W";
-    QTest::newRow("unknown customer") << "Code_Moshtari" << "99" << "DtaC_Moshtari" << QString() << "Code_Moshtari";
-    QTest::newRow("pasted text") << "Code_Kala" << "7x" << "DtaC_Kala" << QString() << "Code_Kala";
+    QTest::newRow("goods 7") << "Code_Kala"
+                             << "7"
+                             << "DtaC_Kala" << goods() << "Code_Moshtari";
+    QTest::newRow("goods 007") << "Code_Kala"
+                               << "007"
+                               << "DtaC_Kala" << goods() << "Code_Moshtari";
+    QTest::newRow("customer 5") << "Code_Moshtari"
+                                << "5"
+                                << "DtaC_Moshtari" << customer() << "Code_Ranande";
+    QTest::newRow("driver 3") << "Code_Ranande"
+                              << "3"
+                              << "DtaC_Ranande" << driver() << "Code_khodrotype";
+    QTest::newRow("vehicle type 2") << "Code_khodrotype"
+                                    << "2"
+                                    << "DtaC_khodrotype" << truck() << "Code_Mabda";
+    QTest::newRow("origin 1") << "Code_Mabda"
+                              << "1"
+                              << "DtaC_Mabda" << origin() << "Code_Maghsad";
+    QTest::newRow("destination 4") << "Code_Maghsad"
+                                   << "4"
+                                   << "DtaC_Maghsad" << destination() << "Txt_1W";
+    QTest::newRow("unknown customer") << "Code_Moshtari"
+                                      << "99"
+                                      << "DtaC_Moshtari" << QString() << "Code_Moshtari";
+    QTest::newRow("pasted text") << "Code_Kala"
+                                 << "7x"
+                                 << "DtaC_Kala" << QString() << "Code_Kala";
 }
 
-void TestWeighing::codeLookup()
-{
+void TestWeighing::codeLookup() {
     QFETCH(QString, codeBox);
     QFETCH(QString, code);
     QFETCH(QString, listName);
@@ -518,7 +515,7 @@ void TestWeighing::codeLookup()
     QFETCH(QString, next);
     Form form;
     DataCombo *list = form.list(listName);
-    list->setText(goods2());  // a name the list does not hold: unchanged by an unknown code
+    list->setText(goods2()); // a name the list does not hold: unchanged by an unknown code
     QLineEdit *box = form.box(codeBox);
     box->setFocus();
     box->setText(code);
@@ -540,8 +537,7 @@ void TestWeighing::codeLookup()
         QCOMPARE(form.box(next)->selectedText(), QStringLiteral("0"));
 }
 
-void TestWeighing::destinationCodes()
-{
+void TestWeighing::destinationCodes() {
     Form form;
     QLineEdit *box = form.box(QStringLiteral("Code_Maghsad"));
     box->setText(QStringLiteral("4"));
@@ -557,8 +553,7 @@ void TestWeighing::destinationCodes()
     QCOMPARE(seam::testing::shown().size(), 1);
 }
 
-void TestWeighing::listChoice()
-{
+void TestWeighing::listChoice() {
     // Two goods rows of one name: the first in the list's order is chosen.
     m_folder->exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 9)"), {goods()});
     const qint64 twin = m_folder->scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala")).toLongLong();
@@ -578,15 +573,15 @@ void TestWeighing::listChoice()
     QCOMPARE(form->SelKalaId, qint32(m_ids.kala2));
 }
 
-void TestWeighing::listClickRereadsRows()
-{
+void TestWeighing::listClickRereadsRows() {
     Form form;
     DataCombo *list = form.list(QStringLiteral("DtaC_Mabda"));
     const int before = list->count();
     list->lineEdit()->setText(QStringLiteral("شيراز"));
     QCOMPARE(form->SelMabdaId, 0);
-    m_folder->exec(QStringLiteral("INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?, 6)"),
-                   {QStringLiteral("شيراز")});
+    m_folder->exec(
+        QStringLiteral("INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?, 6)"),
+        {QStringLiteral("شيراز")});
     QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
     QCOMPARE(list->count(), before + 1);
     // The shown name now names a row: its id follows; the shared rows of the
@@ -595,11 +590,10 @@ void TestWeighing::listClickRereadsRows()
     QCOMPARE(form.list(QStringLiteral("DtaC_Maghsad"))->count(), before + 1);
 }
 
-void TestWeighing::openMasterData_data()
-{
+void TestWeighing::openMasterData_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("tab");
-    QTest::addColumn<int>("forMabda");  // -1: unchanged
+    QTest::addColumn<int>("forMabda"); // -1: unchanged
     QTest::addColumn<bool>("timerOn");
     QTest::newRow("goods") << "Btn_AddKala" << 0 << -1 << true;
     QTest::newRow("customers") << "Btn_AddMoshtari" << 1 << -1 << true;
@@ -610,8 +604,7 @@ void TestWeighing::openMasterData_data()
     QTest::newRow("vehicle types") << "Btn_Addkhodro" << 5 << -1 << true;
 }
 
-void TestWeighing::openMasterData()
-{
+void TestWeighing::openMasterData() {
     QFETCH(QString, button);
     QFETCH(int, tab);
     QFETCH(int, forMabda);
@@ -619,7 +612,7 @@ void TestWeighing::openMasterData()
     Form form;
     QTimer *handOff = form.timer(QStringLiteral("Timer1"));
     handOff->stop();
-    const bool before = !(forMabda == 1);  // the opposite of what the button sets
+    const bool before = !(forMabda == 1); // the opposite of what the button sets
     shared().AddForMabda = before;
     QList<int> opened;
     bool runningWhileOpen = false;
@@ -634,17 +627,19 @@ void TestWeighing::openMasterData()
     QCOMPARE(shared().AddForMabda, forMabda < 0 ? before : forMabda == 1);
 }
 
-void TestWeighing::handOffWhileMasterDataOpen_data()
-{
+void TestWeighing::handOffWhileMasterDataOpen_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("listName");
     QTest::addColumn<QString>("otherList");
-    QTest::newRow("origin") << "Btn_Addmabda" << "DtaC_Mabda" << "DtaC_Maghsad";
-    QTest::newRow("destination") << "Btn_Addmaghsad" << "DtaC_Maghsad" << "DtaC_Mabda";
+    QTest::newRow("origin") << "Btn_Addmabda"
+                            << "DtaC_Mabda"
+                            << "DtaC_Maghsad";
+    QTest::newRow("destination") << "Btn_Addmaghsad"
+                                 << "DtaC_Maghsad"
+                                 << "DtaC_Mabda";
 }
 
-void TestWeighing::handOffWhileMasterDataOpen()
-{
+void TestWeighing::handOffWhileMasterDataOpen() {
     QFETCH(QString, button);
     QFETCH(QString, listName);
     QFETCH(QString, otherList);
@@ -670,8 +665,7 @@ void TestWeighing::handOffWhileMasterDataOpen()
     QVERIFY(!form.timer(QStringLiteral("Timer1"))->isActive());
 }
 
-void TestWeighing::handOffRealTime()
-{
+void TestWeighing::handOffRealTime() {
     // The one test that lets Timer1 tick by itself, while the master-data
     // form is still open.
     Form form;
@@ -690,8 +684,7 @@ void TestWeighing::handOffRealTime()
     QCOMPARE(form->SelKalaId, m_folder->scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala")).toInt());
 }
 
-void TestWeighing::handOffEdges()
-{
+void TestWeighing::handOffEdges() {
     Form form;
     QTimer *handOff = form.timer(QStringLiteral("Timer1"));
     // Nothing pending: the tick does nothing and the timer keeps running.
@@ -730,8 +723,7 @@ void TestWeighing::handOffEdges()
 
 // ---------------------------------------------------------- weight capture
 
-void TestWeighing::readButtons_data()
-{
+void TestWeighing::readButtons_data() {
     QTest::addColumn<bool>("second");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("live");
@@ -743,18 +735,24 @@ void TestWeighing::readButtons_data()
         const char *w = second ? "second " : "first ";
         auto name = [w](const char *s) { return QByteArray(w) + s; };
         // newRow copies the name.
-        QTest::newRow(name("box 0: no question").constData()) << second << "0" << "15000" << false << false << "15000" << 15000.0;
-        QTest::newRow(name("box empty: no question").constData()) << second << "" << "15000" << false << false << "15000"
-                                                       << 15000.0;
-        QTest::newRow(name("box 12340, No").constData()) << second << "12340" << "15000" << false << true << "12340" << 12340.0;
-        QTest::newRow(name("box 12340, Yes").constData()) << second << "12340" << "15000" << true << true << "15000" << 15000.0;
-        QTest::newRow(name("no frame").constData()) << second << "0" << "00000" << false << false << "00000" << 0.0;
-        QTest::newRow(name("receive error").constData()) << second << "0" << "خطا" << false << false << "خطا" << 0.0;
+        QTest::newRow(name("box 0: no question").constData())
+            << second << "0"
+            << "15000" << false << false << "15000" << 15000.0;
+        QTest::newRow(name("box empty: no question").constData())
+            << second << ""
+            << "15000" << false << false << "15000" << 15000.0;
+        QTest::newRow(name("box 12340, No").constData()) << second << "12340"
+                                                         << "15000" << false << true << "12340" << 12340.0;
+        QTest::newRow(name("box 12340, Yes").constData()) << second << "12340"
+                                                          << "15000" << true << true << "15000" << 15000.0;
+        QTest::newRow(name("no frame").constData()) << second << "0"
+                                                    << "00000" << false << false << "00000" << 0.0;
+        QTest::newRow(name("receive error").constData()) << second << "0"
+                                                         << "خطا" << false << false << "خطا" << 0.0;
     }
 }
 
-void TestWeighing::readButtons()
-{
+void TestWeighing::readButtons() {
     QFETCH(bool, second);
     QFETCH(QString, before);
     QFETCH(QString, live);
@@ -787,8 +785,7 @@ void TestWeighing::readButtons()
     QCOMPARE(date, todayText());
 }
 
-void TestWeighing::keepRounding_data()
-{
+void TestWeighing::keepRounding_data() {
     QTest::addColumn<QString>("live");
     QTest::addColumn<double>("first");
     QTest::addColumn<int>("second");
@@ -798,8 +795,7 @@ void TestWeighing::keepRounding_data()
     QTest::newRow("leading blanks") << " 8000" << 8000.0 << 8000;
 }
 
-void TestWeighing::keepRounding()
-{
+void TestWeighing::keepRounding() {
     QFETCH(QString, live);
     QFETCH(double, first);
     QFETCH(int, second);
@@ -815,8 +811,7 @@ void TestWeighing::keepRounding()
     QCOMPARE(form->Weight1W.value(), QVariant(0));
 }
 
-void TestWeighing::lockedBoxFilledByButton()
-{
+void TestWeighing::lockedBoxFilledByButton() {
     shared().CanEnterWeight = 0;
     Form form;
     QLineEdit *box = form.box(QStringLiteral("Txt_1W"));
@@ -827,8 +822,7 @@ void TestWeighing::lockedBoxFilledByButton()
     QCOMPARE(form->Weight1W.value().toDouble(), 123456.0);
 }
 
-void TestWeighing::passingThroughRestamps()
-{
+void TestWeighing::passingThroughRestamps() {
     addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
     Form form;
     seam::testing::answer(true);
@@ -850,26 +844,24 @@ void TestWeighing::passingThroughRestamps()
     QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:20:00"));
 }
 
-void TestWeighing::weighingKeepsLookupDay()
-{
+void TestWeighing::weighingKeepsLookupDay() {
     seam::testing::setNow(onDay(23, 59, 50));
     Form form;
     form.lookUp();
-    seam::testing::setNow(onDay(23, 59, 50).addSecs(20));  // past midnight: 1403/07/02
+    seam::testing::setNow(onDay(23, 59, 50).addSecs(20)); // past midnight: 1403/07/02
     m_live = QStringLiteral("14000");
     form->on1WReading();
     QCOMPARE(form->Date1W.value().toString(), todayText());
     QCOMPARE(form->Time1W.value().toString(), QStringLiteral("00:00:10"));
 }
 
-void TestWeighing::typedWeightKeysFiltered()
-{
+void TestWeighing::typedWeightKeysFiltered() {
     Form form;
     QLineEdit *box = form.box(QStringLiteral("Txt_1W"));
     box->clear();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("12a.3-45678"));
-    QCOMPARE(box->text(), QStringLiteral("123456"));  // digits only, six at most
+    QCOMPARE(box->text(), QStringLiteral("123456")); // digits only, six at most
 }
 
 QTEST_MAIN(TestWeighing)

@@ -6,11 +6,15 @@ namespace weighingTexts {
 inline constexpr const char *kTitle = "توجه";
 inline constexpr const char *kErrorTitle = "خطا";
 inline constexpr const char *kDataError = "خطايي در اتصال به بانك اطلاعات صورت گرفته است ";
-inline constexpr const char *kUseEmptyWeight = "خودرو با اين شماره پلاك داراي وزن خالي ذخيره شده مي باشد آيا از وزن خالي استفاده شود؟";
+inline constexpr const char *kUseEmptyWeight =
+    "خودرو با اين شماره پلاك داراي وزن خالي ذخيره شده مي باشد آيا از وزن خالي استفاده شود؟";
 inline constexpr const char *kNoSuchCode = "چنين كدي در ليست موجود نيست";
-inline constexpr const char *kReplaceFirst = "توزين اول قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟";
-inline constexpr const char *kReplaceSecond = "توزين دوم قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟";
-inline constexpr const char *kNoEditRight = "شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم خود تماس بگيريد";
+inline constexpr const char *kReplaceFirst =
+    "توزين اول قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟";
+inline constexpr const char *kReplaceSecond =
+    "توزين دوم قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟";
+inline constexpr const char *kNoEditRight =
+    "شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم خود تماس بگيريد";
 inline constexpr const char *kEmptyWeightBox = " باكس وزن ها نمي تواند خالي باشد ";
 inline constexpr const char *kOneWeightRequired = " براي ثبت قبض وارد كردن يكي از وزن ها الزامي است ";
 inline constexpr const char *kPrintQuestion = "اطلاعات قبض کامل شده است آيا ميخواهيد قبض چاپ شود؟";
@@ -18,22 +22,16 @@ inline constexpr const char *kSaved = "اطلاعات قبض با موفقيت �
 // Choose the item from its list: the checks of the chosen ids, in the
 // order goods, customer, driver, vehicle type, origin, destination.
 inline constexpr const char *kChoose[6] = {
-    " نام كالا را از ليست انتخاب كنيد ",
-    " نام مشتري را از ليست انتخاب كنيد ",
-    " نام راننده را از ليست انتخاب كنيد ",
-    " نوع خودرو را از ليست انتخاب كنيد ",
-    " نام مبدا را از ليست انتخاب كنيد ",
-    " نام مقصد را از ليست انتخاب كنيد ",
+    " نام كالا را از ليست انتخاب كنيد ",   " نام مشتري را از ليست انتخاب كنيد ",
+    " نام راننده را از ليست انتخاب كنيد ", " نوع خودرو را از ليست انتخاب كنيد ",
+    " نام مبدا را از ليست انتخاب كنيد ",   " نام مقصد را از ليست انتخاب كنيد ",
 };
 // The same when a chosen row is gone from its table; the vehicle type's
 // text has one more leading blank there.
 inline constexpr const char *kChooseExisting[6] = {
-    " نام كالا را از ليست انتخاب كنيد ",
-    " نام مشتري را از ليست انتخاب كنيد ",
-    " نام راننده را از ليست انتخاب كنيد ",
-    "  نوع خودرو را از ليست انتخاب كنيد ",
-    " نام مبدا را از ليست انتخاب كنيد ",
-    " نام مقصد را از ليست انتخاب كنيد ",
+    " نام كالا را از ليست انتخاب كنيد ",   " نام مشتري را از ليست انتخاب كنيد ",
+    " نام راننده را از ليست انتخاب كنيد ", "  نوع خودرو را از ليست انتخاب كنيد ",
+    " نام مبدا را از ليست انتخاب كنيد ",   " نام مقصد را از ليست انتخاب كنيد ",
 };
 // Texts of this form's own refusals.
 inline constexpr const char *kPlateAndPicks =

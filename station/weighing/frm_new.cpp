@@ -30,16 +30,14 @@ using namespace weighingTexts;
 
 // ------------------------------------------------------------------ FormValue
 
-FormValue FormValue::column(DataControl *source, const QString &name)
-{
+FormValue FormValue::column(DataControl *source, const QString &name) {
     FormValue v;
     v.m_source = source;
     v.m_column = name;
     return v;
 }
 
-QVariant FormValue::value() const
-{
+QVariant FormValue::value() const {
     if (!isReference())
         return m_value;
     if (!m_source)
@@ -50,17 +48,16 @@ QVariant FormValue::value() const
 // ---------------------------------------------------------------- helpers
 
 namespace {
-const QColor kBoxColour(0xC0, 0x40, 0x00);   // &H000040C0&
-const QColor kGreen(0x00, 0x80, 0x00);       // &H00008000&
-const QColor kOlive(0x80, 0x80, 0x00);       // &H00008080&
+const QColor kBoxColour(0xC0, 0x40, 0x00); // &H000040C0&
+const QColor kGreen(0x00, 0x80, 0x00);     // &H00008000&
+const QColor kOlive(0x80, 0x80, 0x00);     // &H00008080&
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height));
+void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
+                   twips::toPixels(height));
 }
 
-QFont titr(double points, bool bold = false)
-{
+QFont titr(double points, bool bold = false) {
     QFont f(QStringLiteral("B Titr"));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -68,8 +65,7 @@ QFont titr(double points, bool bold = false)
 }
 
 // A field as a box shows it: numbers in plain decimal form, empty for Null.
-QString fieldText(const QVariant &v)
-{
+QString fieldText(const QVariant &v) {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
@@ -85,14 +81,15 @@ QString weightText(const QVariant &v) { return v.isNull() ? QStringLiteral("0") 
 class TypedLength : public QValidator {
 public:
     TypedLength(int length, QObject *parent) : QValidator(parent), m_length(length) {}
-    State validate(QString &input, int &) const override { return input.size() <= m_length ? Acceptable : Invalid; }
+    State validate(QString &input, int &) const override {
+        return input.size() <= m_length ? Acceptable : Invalid;
+    }
 
 private:
     int m_length;
 };
 
-QLineEdit *box(const QString &name, QWidget *parent)
-{
+QLineEdit *box(const QString &name, QWidget *parent) {
     auto *b = new QLineEdit(parent);
     b->setObjectName(name);
     b->setAlignment(Qt::AlignCenter);
@@ -102,16 +99,14 @@ QLineEdit *box(const QString &name, QWidget *parent)
     return b;
 }
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
+QLabel *label(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
+QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
@@ -121,8 +116,7 @@ QString now() { return seam::now().toLocalTime().toString(QStringLiteral("HH:mm:
 
 // The number of a code box: whole numbers only, blanks around them aside;
 // -1 for anything else (a pasted text), which no row carries.
-qint64 codeNumber(const QString &text)
-{
+qint64 codeNumber(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 9)
         return -1;
@@ -135,8 +129,7 @@ qint64 codeNumber(const QString &text)
 
 // ------------------------------------------------------------------ FrmNew
 
-FrmNew::FrmNew(QWidget *parent) : QWidget(parent)
-{
+FrmNew::FrmNew(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmNew"));
     setWindowTitle(QStringLiteral("فرم ثبت قبض جديد"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -153,8 +146,7 @@ FrmNew::FrmNew(QWidget *parent) : QWidget(parent)
 
 FrmNew::~FrmNew() = default;
 
-qint64 FrmNew::plateNumber(const QString &text)
-{
+qint64 FrmNew::plateNumber(const QString &text) {
     qint64 n = 0;
     for (QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9') || n > std::numeric_limits<qint64>::max() / 10 - 9)
@@ -164,8 +156,7 @@ qint64 FrmNew::plateNumber(const QString &text)
     return n;
 }
 
-void FrmNew::buildControls()
-{
+void FrmNew::buildControls() {
     Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);
     Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
     Adodc3 = new DataControl(QStringLiteral("Adodc3"), this);
@@ -217,20 +208,23 @@ void FrmNew::buildControls()
 
     // The six item rows.
     const ItemRow rows[ItemCount] = {
-        {"DtaC_Kala", "Code_Kala", "Label8", "Btn_AddKala", "كد و نام كالا", " ثبت كالا      ", "tblkala", "kalaid",
-         "kalaname", "kalaCode", Adodc2, nullptr, nullptr, nullptr, &SelKalaId},
-        {"DtaC_Moshtari", "Code_Moshtari", "Label2", "Btn_AddMoshtari", "كد و نام مشتري", " ثبت مشتري", "tblmoshtari",
-         "moshtariid", "moshtariname", "moshtaricode", Adodc3, nullptr, nullptr, nullptr, &SelMoshtariId},
+        {"DtaC_Kala", "Code_Kala", "Label8", "Btn_AddKala", "كد و نام كالا", " ثبت كالا      ", "tblkala",
+         "kalaid", "kalaname", "kalaCode", Adodc2, nullptr, nullptr, nullptr, &SelKalaId},
+        {"DtaC_Moshtari", "Code_Moshtari", "Label2", "Btn_AddMoshtari", "كد و نام مشتري", " ثبت مشتري",
+         "tblmoshtari", "moshtariid", "moshtariname", "moshtaricode", Adodc3, nullptr, nullptr, nullptr,
+         &SelMoshtariId},
         {"DtaC_Ranande", "Code_Ranande", "Label7", "Btn_Addranande", "كد و نام راننده", " ثبت راننده   ",
-         "tblRanande", "Ranandeid", "RanandeName", "RanandeCode", Adodc7, nullptr, nullptr, nullptr, &SelRanandeId},
+         "tblRanande", "Ranandeid", "RanandeName", "RanandeCode", Adodc7, nullptr, nullptr, nullptr,
+         &SelRanandeId},
         {"DtaC_khodrotype", "Code_khodrotype", "Label6", "Btn_Addkhodro", "كد و نوع خودرو", " ثبت نوع خودرو",
          "tblkhodrotype", "KhodroID", "KhodroName", "KhodroCode", Adodc9, nullptr, nullptr, nullptr,
          &SelKhodrotypeId},
-        {"DtaC_Mabda", "Code_Mabda", "Label9", "Btn_Addmabda", "كد و نام مبدا", " ثبت مبدا      ", "tblmabdamaghsad",
-         "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", Adodc8, nullptr, nullptr, nullptr, &SelMabdaId},
+        {"DtaC_Mabda", "Code_Mabda", "Label9", "Btn_Addmabda", "كد و نام مبدا", " ثبت مبدا      ",
+         "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", Adodc8, nullptr,
+         nullptr, nullptr, &SelMabdaId},
         {"DtaC_Maghsad", "Code_Maghsad", "Label10", "Btn_Addmaghsad", "كد و نام مقصد", " ثبت مقصد    ",
-         "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", Adodc8, nullptr, nullptr,
-         nullptr, &SelMaghsadId},
+         "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", Adodc8, nullptr,
+         nullptr, nullptr, &SelMaghsadId},
     };
     // Shown and bound fields as the lists name them.
     const char *listFields[ItemCount][2] = {{"Kalaname", "Kalaid"},
@@ -314,15 +308,15 @@ void FrmNew::buildControls()
     QList<QWidget *> order{Txt_Pelak, Txt_Pelak_3, Txt_Pelak_iran, Txt_Pelak_harf};
     for (const ItemRow &r : m_items)
         order << r.code << r.list;
-    order << Txt_1W << Btn_1WReading << Txt_2W << Btn_2WReading << Btn_Save << XPButton1 << Btn_Exit << Btn_EmptyW;
+    order << Txt_1W << Btn_1WReading << Txt_2W << Btn_2WReading << Btn_Save << XPButton1 << Btn_Exit
+          << Btn_EmptyW;
     for (const ItemRow &r : m_items)
         order << r.add;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void FrmNew::setPanelColour(const QColor &colour)
-{
+void FrmNew::setPanelColour(const QColor &colour) {
     QLinearGradient g(0, 0, 0, 1);
     g.setCoordinateMode(QGradient::ObjectMode);
     g.setColorAt(0, Qt::white);
@@ -332,13 +326,11 @@ void FrmNew::setPanelColour(const QColor &colour)
     Panel3->setPalette(p);
 }
 
-void FrmNew::showDataError()
-{
+void FrmNew::showDataError() {
     seam::message(this, QString::fromUtf8(kDataError), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
 }
 
-void FrmNew::load()
-{
+void FrmNew::load() {
     const QString connStr = shared().ConnStr;
     const QString sources[] = {
         QStringLiteral("select * from TblMain "),
@@ -391,8 +383,7 @@ void FrmNew::load()
 
 // ------------------------------------------------------------ plate and lookup
 
-void FrmNew::onPlateChanged(QLineEdit *b)
-{
+void FrmNew::onPlateChanged(QLineEdit *b) {
     if (shared().EditMode)
         return;
     Timer2->start();
@@ -407,9 +398,9 @@ void FrmNew::onPlateChanged(QLineEdit *b)
     }
 }
 
-void FrmNew::onTimer2()
-{
-    if (Txt_Pelak->text().size() != 2 || Txt_Pelak_3->text().size() != 3 || Txt_Pelak_iran->text().size() != 2)
+void FrmNew::onTimer2() {
+    if (Txt_Pelak->text().size() != 2 || Txt_Pelak_3->text().size() != 3 ||
+        Txt_Pelak_iran->text().size() != 2)
         return;
     Timer2->stop();
     PelakDigits = Txt_Pelak->text() + Txt_Pelak_3->text() + Txt_Pelak_iran->text();
@@ -418,17 +409,17 @@ void FrmNew::onTimer2()
     lookUp();
 }
 
-void FrmNew::lookUp()
-{
+void FrmNew::lookUp() {
     try {
         const qint64 plate = plateNumber(PelakDigits);
         if (shared().EditMode)
             Adodc1->setRecordSource(QStringLiteral("select * from TblMain where id=") +
                                     QString::number(shared().SelectedReceiptId));
         else
-            Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") + QString::number(plate) +
-                                    QStringLiteral(" and Tarikh=") + QString::number(TodayNum) +
-                                    QStringLiteral(" and Compelet=") + QStringLiteral("0"));
+            Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") +
+                                    QString::number(plate) + QStringLiteral(" and Tarikh=") +
+                                    QString::number(TodayNum) + QStringLiteral(" and Compelet=") +
+                                    QStringLiteral("0"));
         Adodc1->refresh();
         if (Adodc1->recordset().isEmpty())
             prepareNewReceipt(plate);
@@ -444,8 +435,7 @@ void FrmNew::lookUp()
     }
 }
 
-void FrmNew::prepareNewReceipt(qint64 plate)
-{
+void FrmNew::prepareNewReceipt(qint64 plate) {
     IsNewGhabz = true;
     for (Item item : {Moshtari, Kala, Ranande, Khodrotype, Mabda, Maghsad})
         setListText(item, QStringLiteral("-"));
@@ -460,10 +450,11 @@ void FrmNew::prepareNewReceipt(qint64 plate)
     Date2W.clear();
     Time2W.clear();
 
-    Adodc4->setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=") + QString::number(plate));
+    Adodc4->setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=") +
+                            QString::number(plate));
     Adodc4->refresh();
-    if (!Adodc4->recordset().isEmpty() &&
-        seam::ask(this, QString::fromUtf8(kUseEmptyWeight), QString::fromUtf8(kTitle), seam::Icon::Information)) {
+    if (!Adodc4->recordset().isEmpty() && seam::ask(this, QString::fromUtf8(kUseEmptyWeight),
+                                                    QString::fromUtf8(kTitle), seam::Icon::Information)) {
         Txt_1W->setText(weightText(Adodc4->recordset().field(QStringLiteral("EmptyWeight"))));
         Weight1W = FormValue::column(Adodc4, QStringLiteral("EmptyWeight"));
         Date1W = FormValue::column(Adodc4, QStringLiteral("EmptyDate"));
@@ -471,12 +462,12 @@ void FrmNew::prepareNewReceipt(qint64 plate)
     }
 }
 
-void FrmNew::fillFromReceipt()
-{
+void FrmNew::fillFromReceipt() {
     IsNewGhabz = false;
     Recordset &rs = Adodc1->recordset();
     Txt_Pelak_harf->setText(fieldText(rs.field(QStringLiteral("Khodroharf"))));
-    const char *columns[ItemCount] = {"Kalaid", "Moshtariid", "Ranandeid", "Khodrotypeid", "Mabdaid", "Maghsadid"};
+    const char *columns[ItemCount] = {"Kalaid",       "Moshtariid", "Ranandeid",
+                                      "Khodrotypeid", "Mabdaid",    "Maghsadid"};
     for (int i = 0; i < ItemCount; ++i)
         setListText(Item(i), nameById(Item(i), rs.field(QLatin1String(columns[i]))));
 
@@ -495,14 +486,14 @@ void FrmNew::fillFromReceipt()
     Txt_2W->setFocus();
 }
 
-QString FrmNew::nameById(Item item, const QVariant &id)
-{
+QString FrmNew::nameById(Item item, const QVariant &id) {
     // A receipt that names no row, or a row that is gone, shows no name.
     if (id.isNull())
         return QString();
     const ItemRow &r = m_items[item];
-    Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) + QStringLiteral(" where ") +
-                            QLatin1String(r.idColumn) + QStringLiteral(" = ") + QString::number(id.toLongLong()));
+    Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
+                            QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
+                            QString::number(id.toLongLong()));
     Adodc5->refresh();
     if (Adodc5->recordset().isEmpty())
         return QString();
@@ -511,16 +502,14 @@ QString FrmNew::nameById(Item item, const QVariant &id)
 
 // ----------------------------------------------------- pick lists and codes
 
-void FrmNew::setListText(Item item, const QString &text)
-{
+void FrmNew::setListText(Item item, const QString &text) {
     m_items[item].list->setText(text);
     // Setting the text a list already shows raises no change; the chosen
     // id must follow all the same.
     onListChanged(item);
 }
 
-void FrmNew::onListChanged(Item item)
-{
+void FrmNew::onListChanged(Item item) {
     const ItemRow &r = m_items[item];
     double v = 0;
     qint32 id = 0;
@@ -532,8 +521,7 @@ void FrmNew::onListChanged(Item item)
     *r.chosen = id;
 }
 
-void FrmNew::refreshRows(Item item)
-{
+void FrmNew::refreshRows(Item item) {
     // Twice, as every list of the station re-reads its rows.
     m_items[item].rows->refresh();
     m_items[item].rows->refresh();
@@ -543,8 +531,7 @@ void FrmNew::refreshRows(Item item)
             onListChanged(Item(i));
 }
 
-void FrmNew::onListClicked(Item item)
-{
+void FrmNew::onListClicked(Item item) {
     try {
         refreshRows(item);
     } catch (const DataError &) {
@@ -554,8 +541,7 @@ void FrmNew::onListClicked(Item item)
     }
 }
 
-bool FrmNew::onCodeEnter(Item item)
-{
+bool FrmNew::onCodeEnter(Item item) {
     const ItemRow &r = m_items[item];
     if (r.code->text().isEmpty())
         return false;
@@ -565,8 +551,8 @@ bool FrmNew::onCodeEnter(Item item)
     if (code >= 0) {
         try {
             Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
-                                    QStringLiteral(" where ") + QLatin1String(r.codeColumn) + QStringLiteral(" = ") +
-                                    QString::number(code));
+                                    QStringLiteral(" where ") + QLatin1String(r.codeColumn) +
+                                    QStringLiteral(" = ") + QString::number(code));
             Adodc5->refresh();
             found = !Adodc5->recordset().isEmpty();
             if (found)
@@ -577,7 +563,8 @@ bool FrmNew::onCodeEnter(Item item)
         }
     }
     if (!found) {
-        seam::message(this, QString::fromUtf8(kNoSuchCode), QString::fromUtf8(kTitle), seam::Icon::Information);
+        seam::message(this, QString::fromUtf8(kNoSuchCode), QString::fromUtf8(kTitle),
+                      seam::Icon::Information);
         r.code->clear();
         if (item == Maghsad)
             setListText(Maghsad, QStringLiteral("-"));
@@ -594,8 +581,7 @@ bool FrmNew::onCodeEnter(Item item)
     return true;
 }
 
-void FrmNew::onAdd(Item item)
-{
+void FrmNew::onAdd(Item item) {
     static const int tabs[ItemCount] = {0, 1, 2, 5, 3, 3};
     if (item == Mabda)
         shared().AddForMabda = true;
@@ -608,14 +594,12 @@ void FrmNew::onAdd(Item item)
         windows().define(this, tabs[item]);
 }
 
-void FrmNew::onEmptyWeight()
-{
+void FrmNew::onEmptyWeight() {
     if (windows().define)
         windows().define(this, 4);
 }
 
-void FrmNew::onTimer1()
-{
+void FrmNew::onTimer1() {
     SharedState &s = shared();
     struct Pending {
         qint32 *value;
@@ -649,47 +633,43 @@ void FrmNew::onTimer1()
 
 // ------------------------------------------------------------ weight capture
 
-void FrmNew::on1WReading()
-{
-    if (ReadNumber(Txt_1W->text()) != 0 &&
-        !seam::ask(this, QString::fromUtf8(kReplaceFirst), QString::fromUtf8(kTitle), seam::Icon::Information))
+void FrmNew::on1WReading() {
+    if (ReadNumber(Txt_1W->text()) != 0 && !seam::ask(this, QString::fromUtf8(kReplaceFirst),
+                                                      QString::fromUtf8(kTitle), seam::Icon::Information))
         return;
     Txt_1W->setText(services().liveWeightText ? services().liveWeightText() : QString());
     keep1W();
 }
 
-void FrmNew::on2WReading()
-{
-    if (ReadNumber(Txt_2W->text()) != 0 &&
-        !seam::ask(this, QString::fromUtf8(kReplaceSecond), QString::fromUtf8(kTitle), seam::Icon::Information))
+void FrmNew::on2WReading() {
+    if (ReadNumber(Txt_2W->text()) != 0 && !seam::ask(this, QString::fromUtf8(kReplaceSecond),
+                                                      QString::fromUtf8(kTitle), seam::Icon::Information))
         return;
     Txt_2W->setText(services().liveWeightText ? services().liveWeightText() : QString());
     keep2W();
 }
 
-void FrmNew::keep1W()
-{
+void FrmNew::keep1W() {
     const QString t = Txt_1W->text();
     Weight1W = t.isEmpty() ? QVariant(0) : QVariant(ReadNumber(t));
     Date1W = QVariant(TodayText);
     Time1W = QVariant(now());
 }
 
-void FrmNew::keep2W()
-{
+void FrmNew::keep2W() {
     // Whole kilograms, an exact half to the even neighbour; a number that
     // no 32-bit weight can hold keeps 0 (the save refuses such a box).
     const QString t = Txt_2W->text();
     const double whole = t.isEmpty() ? 0 : std::nearbyint(ReadNumber(t));
-    Weight2W = std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
+    Weight2W =
+        std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
     Date2W = TodayText;
     Time2W = now();
 }
 
 // ------------------------------------------------------------------ events
 
-bool FrmNew::eventFilter(QObject *watched, QEvent *event)
-{
+bool FrmNew::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Only a move to another control of the form: a message box or a
@@ -737,8 +717,7 @@ void FrmNew::onExit() { close(); }
 
 void FrmNew::onHelp() { seam::openPage(programFolder::file(QStringLiteral("Help/NewGhabz.htm"))); }
 
-void FrmNew::closeEvent(QCloseEvent *e)
-{
+void FrmNew::closeEvent(QCloseEvent *e) {
     Timer1->stop();
     Timer2->stop();
     if (services().refreshReceiptLists)

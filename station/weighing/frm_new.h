@@ -74,8 +74,8 @@ public:
     qint32 SelMaghsadId = 0;
 
     // Handlers, callable directly by tests.
-    void onTimer2();  // plate-complete poll and lookup (every 100 ms)
-    void onTimer1();  // master-data hand-off pick-up (every 1000 ms)
+    void onTimer2(); // plate-complete poll and lookup (every 100 ms)
+    void onTimer1(); // master-data hand-off pick-up (every 1000 ms)
     void onPlateChanged(QLineEdit *box);
     void onListChanged(Item item);
     void onListClicked(Item item);
@@ -85,8 +85,8 @@ public:
     void onEmptyWeight();
     void on1WReading();
     void on2WReading();
-    void keep1W();  // Txt_1W lost the focus
-    void keep2W();  // Txt_2W lost the focus
+    void keep1W(); // Txt_1W lost the focus
+    void keep2W(); // Txt_2W lost the focus
     void onSave();
     void onExit();
     void onHelp();

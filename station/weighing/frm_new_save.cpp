@@ -21,13 +21,11 @@
 using namespace weighingTexts;
 
 namespace {
-void notice(QWidget *parent, const char *text)
-{
+void notice(QWidget *parent, const char *text) {
     seam::message(parent, QString::fromUtf8(text), QString::fromUtf8(kTitle), seam::Icon::Information);
 }
 
-bool sevenDigitPlate(const QString &digits)
-{
+bool sevenDigitPlate(const QString &digits) {
     if (digits.size() != 7 || digits[0] == QLatin1Char('0'))
         return false;
     for (QChar c : digits)
@@ -39,24 +37,22 @@ bool sevenDigitPlate(const QString &digits)
 // The number of a weight box; false when the box holds anything but one
 // number (the live weight's error text, a pasted text), or a second weight
 // that no whole 32-bit number can hold.
-bool boxWeight(const QString &text, bool whole, double *out)
-{
+bool boxWeight(const QString &text, bool whole, double *out) {
     if (!StrictNumber(text, out))
         return false;
     return !whole || std::fabs(std::nearbyint(*out)) <= std::numeric_limits<qint32>::max();
 }
 
 // The new-receipt counter of this computer and user.
-void raiseReceiptCounter()
-{
-    const QString app = QStringLiteral("VIR"), section = QStringLiteral("Setting"), key = QStringLiteral("RN");
+void raiseReceiptCounter() {
+    const QString app = QStringLiteral("VIR"), section = QStringLiteral("Setting"),
+                  key = QStringLiteral("RN");
     const double n = ReadNumber(settingsStore::get(app, section, key, QStringLiteral("0")));
     settingsStore::save(app, section, key, PlainNumberText(n + 1));
 }
 } // namespace
 
-void FrmNew::onSave()
-{
+void FrmNew::onSave() {
     if (!checkInput() || !chosenRowsExist())
         return;
     qint64 id = 0;
@@ -65,7 +61,8 @@ void FrmNew::onSave()
         return;
 
     if (complete) {
-        if (seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle), seam::Icon::Information))
+        if (seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle),
+                      seam::Icon::Information))
             handOverToPrint(id);
     } else {
         notice(this, kSaved);
@@ -89,8 +86,7 @@ void FrmNew::onSave()
         close();
 }
 
-bool FrmNew::checkInput()
-{
+bool FrmNew::checkInput() {
     PelakDigits = Txt_Pelak->text() + Txt_Pelak_3->text() + Txt_Pelak_iran->text();
     if (!sevenDigitPlate(PelakDigits) || m_items[Kala].list->text().isEmpty() ||
         m_items[Moshtari].list->text().isEmpty()) {
@@ -121,20 +117,20 @@ bool FrmNew::checkInput()
         return false;
     }
     if (m_lookupFailed) {
-        seam::message(this, QString::fromUtf8(kLookupFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        seam::message(this, QString::fromUtf8(kLookupFailed), QString::fromUtf8(kErrorTitle),
+                      seam::Icon::Critical);
         return false;
     }
     return true;
 }
 
-bool FrmNew::chosenRowsExist()
-{
+bool FrmNew::chosenRowsExist() {
     try {
         for (int i = 0; i < ItemCount; ++i) {
             const ItemRow &r = m_items[i];
             Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
-                                    QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
-                                    QString::number(*r.chosen));
+                                    QStringLiteral(" where ") + QLatin1String(r.idColumn) +
+                                    QStringLiteral(" = ") + QString::number(*r.chosen));
             Adodc5->refresh();
             if (Adodc5->recordCount() == 0) {
                 notice(this, kChooseExisting[i]);
@@ -142,14 +138,14 @@ bool FrmNew::chosenRowsExist()
             }
         }
     } catch (const DataError &) {
-        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle),
+                      seam::Icon::Critical);
         return false;
     }
     return true;
 }
 
-bool FrmNew::writeReceipt(qint64 *id, bool *complete)
-{
+bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
     const bool adding = IsNewGhabz && !shared().EditMode;
     // checkInput() has made sure both boxes hold numbers.
     const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
@@ -160,7 +156,7 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete)
         Adodc5->setRecordSource(QStringLiteral("select * from tblkhodrotype where KhodroID = ") +
                                 QString::number(SelKhodrotypeId));
         Adodc5->refresh();
-        double fee = 0;  // a vehicle type without a fee weighs for nothing
+        double fee = 0; // a vehicle type without a fee weighs for nothing
         if (!Adodc5->recordset().isEmpty()) {
             const QVariant v = Adodc5->recordset().field(QStringLiteral("TarefeTozin"));
             if (!v.isNull())
@@ -206,7 +202,8 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete)
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input: the operator
         // can save again once the data file answers.
-        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle), seam::Icon::Critical);
+        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle),
+                      seam::Icon::Critical);
         return false;
     }
     // Counted once the receipt is really stored.
@@ -215,8 +212,7 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete)
     return true;
 }
 
-void FrmNew::handOverToPrint(qint64 id)
-{
+void FrmNew::handOverToPrint(qint64 id) {
     const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
     SharedState &s = shared();
     s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
@@ -226,8 +222,7 @@ void FrmNew::handOverToPrint(qint64 id)
         windows().waiting(this);
 }
 
-void FrmNew::resetForNextVehicle()
-{
+void FrmNew::resetForNextVehicle() {
     for (QLineEdit *b : {Txt_Pelak, Txt_Pelak_3, Txt_Pelak_iran, Txt_Pelak_harf})
         b->clear();
     for (int i = 0; i < ItemCount; ++i)
