@@ -8,10 +8,10 @@
 #include "platform/report/selection_formula.h"
 #include "platform/seams.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,40 +26,6 @@ const QStringList kViewColumns{"ID",       "Tarikh",     "StrTarikh", "Khodroid"
                                "Compelet", "Firstw",     "Secendw",   "NetW",     "Tarefe"};
 
 const QString kKilogram = QStringLiteral(" کيلوگرم ");
-
-// Text taken back out of a PDF: Persian comes in presentation forms and the
-// font may give either form of yeh and kaf, and line breaks fall where the
-// layout puts them; compare letters only.
-QString comparable(const QString &text) {
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.replace(QChar(0x06CC), QChar(0x064A)); // Farsi yeh -> Arabic yeh
-    s.replace(QChar(0x06A9), QChar(0x0643)); // keheh -> Arabic kaf
-    QString out;
-    for (const QChar c : std::as_const(s)) {
-        if (!c.isSpace() && c.category() != QChar::Other_Format)
-            out += c;
-    }
-    return out;
-}
-
-QString pdfText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The line of a page (as comparable text) that holds a label, so that a
-// value can be checked to stand next to its label.
-QString lineWith(const QString &pdfText, const QString &label) {
-    for (const QString &line : pdfText.split(QLatin1Char('\n'))) {
-        if (comparable(line).contains(comparable(label)))
-            return comparable(line);
-    }
-    return {};
-}
 
 QString templatePath(const QString &name) {
     return qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports/") + name;

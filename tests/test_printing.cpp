@@ -1,0 +1,533 @@
+// The printing pipeline: the main window's print button, the waiting window
+// and its timer, the receipt and total-report viewer windows with their load,
+// their one error message and their resize rule, and a receipt saved as PDF.
+
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+#include "platform/seams.h"
+#include "platform/twips.h"
+#include "station/common/number_words.h"
+#include "station/main_window/frm_main.h"
+#include "station/printing/frm_ghabz_print.h"
+#include "station/printing/frm_total_report.h"
+#include "station/printing/frm_waiting.h"
+#include "station/shared_state.h"
+#include "station/window_registry.h"
+#include "tests/support/fixture.h"
+#include "tests/support/pdf_text.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLoadError = QStringLiteral("خطايي در نرم افزار گزارش گيري رخ داده است ");
+const QString kAttention = QStringLiteral("توجه");
+const QString kKilogram = QStringLiteral(" کيلوگرم ");
+const QString kMonth = QStringLiteral(" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131");
+
+// A receipt with explicit id, day and weights (0 as second weight: open).
+void addReceipt(TestFolder &f, int id, int tarikh, double firstw, int secendw) {
+    f.exec(
+        QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Karbarid, "
+                       "Firstw, Secendw, Compelet) VALUES (?, ?, 1234567, 'ب', 1, 1, 1, ?, ?, ?)"),
+        {id, tarikh, firstw, secendw, secendw != 0 ? 1 : 0});
+}
+
+QList<int> ids(const Report *report) {
+    QList<int> result;
+    for (int i = 0; report && i < report->rowCount(); ++i)
+        result << report->value(i, QStringLiteral("ID")).toInt();
+    return result;
+}
+
+void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The hand-over of a receipt print, as the main window fills it.
+void handOverReceipt(int id, double net) {
+    SharedState &s = shared();
+    s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
+    s.NetWeightWords = NumberToWords(net);
+    s.IsGhabzPrint = true;
+}
+
+// The hand-over of a total report, as the report form fills it.
+void handOverTotal(const QString &file, const QString &formula = kMonth) {
+    SharedState &s = shared();
+    s.ReportFormula = formula;
+    s.ReportFile = file;
+    s.ReportFromDate = QStringLiteral("1403/01/01");
+    s.ReportToDate = QStringLiteral("1403/01/31");
+    s.IsGhabzPrint = false;
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<TestFolder>();
+        windows() = WindowRegistry{};
+    }
+    void cleanup() {
+        windows() = WindowRegistry{};
+        m_folder.reset();
+    }
+
+    // --- main window ----------------------------------------------------------
+
+    void mainWindowEmptyListPrintsNothing() {
+        int opened = 0;
+        windows().waiting = [&](QWidget *) { ++opened; };
+        FrmMain main;
+        seam::testing::clear(); // the serial port's message of the load
+        SharedState &s = shared();
+        s.ReportFormula = QStringLiteral("before");
+        s.NetWeightWords = QStringLiteral("before");
+        s.IsGhabzPrint = false;
+        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")), Qt::LeftButton);
+        QCOMPARE(opened, 0);
+        QCOMPARE(s.ReportFormula, QStringLiteral("before"));
+        QCOMPARE(s.NetWeightWords, QStringLiteral("before"));
+        QCOMPARE(s.IsGhabzPrint, false);
+        QVERIFY(seam::testing::shown().isEmpty());
+    }
+
+    // From the print button through the waiting window to the receipt
+    // viewer, which shows the one chosen receipt with its words; closing the
+    // viewer closes the waiting window.
+    void mainWindowPrintsChosenReceipt() {
+        addReceipt(*m_folder, 6, 14030105, 11000, 6000);
+        addReceipt(*m_folder, 7, 14030105, 15000, 7000);
+        addReceipt(*m_folder, 8, 14030106, 9000, 4000);
+        registerStationWindows();
+        FrmMain main;
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        seam::testing::clear();
+        main.findChild<QTabWidget *>(QStringLiteral("Tab_Main"))->setCurrentIndex(1);
+        auto *grid = main.findChild<DataGrid *>(QStringLiteral("Dtg_Main"));
+        QVERIFY(grid);
+        grid->setCurrentIndex(grid->model()->index(1, 0)); // newest first: 8, 7, 6
+        QCOMPARE(grid->cellText(1, 0), QStringLiteral("7"));
+        QCOMPARE(main.findChild<DataControl *>(QStringLiteral("Adodc2"))->recordset().position(), 1L);
+
+        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")), Qt::LeftButton);
+        QCOMPARE(seam::testing::modalWindows().size(), 1);
+        QPointer<FrmWaiting> waiting = qobject_cast<FrmWaiting *>(seam::testing::modalWindows().at(0));
+        QVERIFY(waiting);
+        QCOMPARE(waiting->parentWidget(), &main);
+        QCOMPARE(shared().ReportFormula, QStringLiteral(" {QrMain.ID} = 7"));
+
+        waiting->onTimer1Tick();
+        QCOMPARE(seam::testing::modalWindows().size(), 2);
+        QPointer<FrmGhabzPrint> viewer = qobject_cast<FrmGhabzPrint *>(seam::testing::modalWindows().at(1));
+        QVERIFY(viewer);
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(viewer->viewer()->shownReport(), viewer->report());
+        QCOMPARE(ids(viewer->report()), QList<int>{7});
+        QCOMPARE(viewer->report()->formulaFieldValue(QStringLiteral("harf")),
+                 NumberToWords(8000) + kKilogram);
+        // The pipeline changes no hand-over value.
+        QCOMPARE(shared().ReportFormula, QStringLiteral(" {QrMain.ID} = 7"));
+        QCOMPARE(shared().NetWeightWords, NumberToWords(8000));
+        QVERIFY(shared().IsGhabzPrint);
+
+        viewer->close();
+        processDeferredDeletes();
+        QVERIFY(!viewer);
+        QVERIFY(!waiting); // closed and gone: the caller goes on
+    }
+
+    // --- waiting window -------------------------------------------------------
+
+    void waitingWindowLooks() {
+        FrmWaiting w;
+        QCOMPARE(w.size(), QSize(twips::toPixels(5175), twips::toPixels(1440)));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        auto *panel = w.findChild<QFrame *>(QStringLiteral("Panel3"));
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), w.rect());
+        QCOMPARE(panel->palette().color(QPalette::Window), QColor(Qt::white));
+        auto *label = w.findChild<QLabel *>(QStringLiteral("Label5"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("لطفا كمي صبر كنيد"));
+        QCOMPARE(label->font().family(), QStringLiteral("B Titr"));
+        QCOMPARE(label->font().pointSize(), 36);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        auto *timer = w.findChild<QTimer *>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 500);
+        QVERIFY(timer->isActive());
+    }
+
+    void waitingOpensOneViewer_data() {
+        QTest::addColumn<bool>("ghabz");
+        QTest::addColumn<QString>("viewerClass");
+        QTest::newRow("receipt") << true << "FrmGhabzPrint";
+        QTest::newRow("total report") << false << "FrmTotalReport";
+    }
+
+    // However often the tick comes, one viewer opens; when it closes the
+    // waiting window closes.
+    void waitingOpensOneViewer() {
+        QFETCH(bool, ghabz);
+        QFETCH(QString, viewerClass);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        if (ghabz)
+            handOverReceipt(1, 8000);
+        else
+            handOverTotal(QStringLiteral("RptTotal.rpt"));
+
+        FrmWaiting w;
+        w.show();
+        QVERIFY(seam::testing::modalWindows().isEmpty());
+        w.onTimer1Tick();
+        w.onTimer1Tick();
+        QCOMPARE(seam::testing::modalWindows().size(), 1);
+        QWidget *viewer = seam::testing::modalWindows().at(0);
+        QCOMPARE(QString::fromLatin1(viewer->metaObject()->className()), viewerClass);
+        QCOMPARE(w.viewer(), viewer);
+        QCOMPARE(viewer->parentWidget(), &w);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(seam::testing::shown().isEmpty());
+        QVERIFY(w.isVisible());
+
+        viewer->close();
+        QVERIFY(!w.isVisible());
+        processDeferredDeletes();
+        QCOMPARE(w.viewer(), nullptr);
+        w.onTimer1Tick();
+        QCOMPARE(seam::testing::modalWindows().size(), 1);
+    }
+
+    // The one real-time test of Timer1: the viewer opens by itself.
+    void waitingTimerOpensViewer() {
+        handOverReceipt(1, 0);
+        FrmWaiting w;
+        w.show();
+        QVERIFY(seam::testing::modalWindows().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(seam::testing::modalWindows().size(), 1, 5000);
+        QVERIFY(qobject_cast<FrmGhabzPrint *>(seam::testing::modalWindows().at(0)));
+    }
+
+    // --- viewer windows -------------------------------------------------------
+
+    void viewerWindowLooks_data() {
+        QTest::addColumn<bool>("ghabz");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("receipt") << true << "فرم نمايش و چاپ قبض";
+        QTest::newRow("total report") << false << "فرم نمايش و چاپ گزارشات کلي باسکول";
+    }
+
+    void viewerWindowLooks() {
+        QFETCH(bool, ghabz);
+        QFETCH(QString, caption);
+        if (ghabz)
+            handOverReceipt(1, 0);
+        else
+            handOverTotal(QStringLiteral("RptTotal.rpt"));
+        std::unique_ptr<ReportWindow> w(ghabz ? static_cast<ReportWindow *>(new FrmGhabzPrint)
+                                              : static_cast<ReportWindow *>(new FrmTotalReport));
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+        auto *viewer = w->findChild<ReportViewer *>(QStringLiteral("CrystalReport"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer, w->viewer());
+        QCOMPARE(viewer->pos(), QPoint(0, 0));
+
+        // Opens maximized, the viewer filling it less the margins.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(viewer->width(), twips::toPixels(twips::fromPixels(w->width()) - 100));
+        QCOMPARE(viewer->height(), twips::toPixels(twips::fromPixels(w->height()) - 500));
+    }
+
+    void resizeRule_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("viewer");
+        // 1000 px = 15000 twips, less 100 = 14900 twips = 993 px;
+        // 700 px = 10500 twips, less 500 = 10000 twips = 666 px.
+        QTest::newRow("1000 x 700") << QSize(1000, 700) << QSize(993, 666);
+        QTest::newRow("640 x 480") << QSize(640, 480) << QSize(633, 446);
+        QTest::newRow("smaller than the margins") << QSize(5, 20) << QSize(0, 0);
+    }
+
+    void resizeRule() {
+        QFETCH(QSize, window);
+        QFETCH(QSize, viewer);
+        handOverReceipt(1, 0);
+        FrmGhabzPrint w;
+        w.setWindowState(Qt::WindowNoState);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(window);
+        QTRY_COMPARE(w.size(), window);
+        QCOMPARE(w.viewer()->size(), viewer);
+
+        // A minimized window leaves its viewer as it is.
+        w.setWindowState(Qt::WindowMinimized);
+        w.resize(1200, 900);
+        QCoreApplication::processEvents();
+        w.fitViewer();
+        QCOMPARE(w.viewer()->size(), viewer);
+    }
+
+    // Every load opens the template again and reads the data file as it is.
+    void everyLoadReadsTheDataFileAnew() {
+        addReceipt(*m_folder, 7, 14030105, 15000, 7000);
+        handOverReceipt(7, 8000);
+        FrmGhabzPrint w;
+        QCOMPARE(w.report()->value(0, QStringLiteral("NetW")).toDouble(), 8000.0);
+        m_folder->exec(QStringLiteral("UPDATE TblMain SET Secendw = 5000 WHERE id = 7"));
+        handOverReceipt(7, 10000);
+        w.load();
+        QCOMPARE(w.report()->value(0, QStringLiteral("NetW")).toDouble(), 10000.0);
+        QCOMPARE(w.report()->formulaFieldValue(QStringLiteral("harf")), NumberToWords(10000) + kKilogram);
+        QCOMPARE(w.viewer()->shownReport(), w.report());
+        QVERIFY(seam::testing::shown().isEmpty());
+    }
+
+    void receiptWords_data() {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("words") << NumberToWords(8000);
+        QTest::newRow("zero") << NumberToWords(0);
+        QTest::newRow("empty") << QString();
+    }
+
+    void receiptWords() {
+        QFETCH(QString, words);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        handOverReceipt(1, 0);
+        shared().NetWeightWords = words;
+        FrmGhabzPrint w;
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(w.report()->formulaFieldValue(QStringLiteral("harf")), words + kKilogram);
+    }
+
+    // Only the exact name "RptBasculeReport.rpt" keeps the template's own
+    // selection and gets no dates; any other name, one that differs only in
+    // letter case included, gets the formula and both dates.
+    void totalReportSelection_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("copyOf"); // the name is a copy of this template
+        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("loadFails");
+
+        // Receipts 1 (in the month, complete), 2 (in the month, open),
+        // 3 (after the month, complete).
+        QTest::newRow("RptBasculeReport.rpt") << "RptBasculeReport.rpt"
+                                              << "" << false << QList<int>{1, 3} << false;
+        QTest::newRow("RptTotal.rpt") << "RptTotal.rpt"
+                                      << "" << true << QList<int>{1, 2} << false;
+        QTest::newRow("case variant of a dated template")
+            << "rptbasculereport.rpt"
+            << "RptTotal.rpt" << true << QList<int>{1, 2} << false;
+        // The Bascule template itself under another case has no date fields:
+        // the formula is taken, the dates are not, and the load fails.
+        QTest::newRow("case variant of the Bascule template")
+            << "RPTBASCULEREPORT.RPT"
+            << "RptBasculeReport.rpt" << true << QList<int>{} << true;
+    }
+
+    void totalReportSelection() {
+        QFETCH(QString, file);
+        QFETCH(QString, copyOf);
+        QFETCH(bool, handedOver);
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, loadFails);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        addReceipt(*m_folder, 2, 14030110, 12000, 0);
+        addReceipt(*m_folder, 3, 14030301, 9000, 3000);
+        if (!copyOf.isEmpty())
+            QVERIFY(QFile::copy(m_folder->file("Reports/" + copyOf), m_folder->file("Reports/" + file)));
+        handOverTotal(file);
+
+        FrmTotalReport w;
+        Report *report = w.report();
+        QVERIFY(report);
+        QCOMPARE(report->selectionFormula() == kMonth, handedOver);
+        if (handedOver && !loadFails) {
+            QCOMPARE(report->formulaFieldValue(QStringLiteral("Stdate")), QStringLiteral("1403/01/01"));
+            QCOMPARE(report->formulaFieldValue(QStringLiteral("Eddate")), QStringLiteral("1403/01/31"));
+        }
+        QCOMPARE(seam::testing::shown().size(), loadFails ? 1 : 0);
+        QCOMPARE(w.viewer()->shownReport(), loadFails ? nullptr : report);
+        QCOMPARE(ids(w.viewer()->shownReport()), rows);
+        // The hand-over stays as the report form left it.
+        QCOMPARE(shared().ReportFile, file);
+        QCOMPARE(shared().ReportFormula, kMonth);
+    }
+
+    // Every table the template reads is connected to the data file; a
+    // template reading the settings first works as well.
+    void everyTableConnected_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("receipt") << "RptGhabz.rpt" << false;
+        QTest::newRow("receipt, settings table first") << "RptGhabz.rpt" << true;
+        QTest::newRow("total") << "RptTotal.rpt" << false;
+        QTest::newRow("bascule") << "RptBasculeReport.rpt" << false;
+    }
+
+    void everyTableConnected() {
+        QFETCH(QString, file);
+        QFETCH(bool, reversed);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        if (reversed) {
+            QFile f(m_folder->file("Reports/" + file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray text = f.readAll();
+            f.close();
+            QVERIFY(text.contains(R"("tables": ["QrMain", "TblSeting"])"));
+            text.replace(R"("tables": ["QrMain", "TblSeting"])", R"("tables": ["TblSeting", "QrMain"])");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        }
+        const bool ghabz = file == QLatin1String("RptGhabz.rpt");
+        if (ghabz)
+            handOverReceipt(1, 8000);
+        else
+            handOverTotal(file);
+        std::unique_ptr<ReportWindow> w(ghabz ? static_cast<ReportWindow *>(new FrmGhabzPrint)
+                                              : static_cast<ReportWindow *>(new FrmTotalReport));
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(w->report()->tables().size(), 2);
+        QVERIFY(w->report()->hasData());
+        QCOMPARE(w->viewer()->shownReport(), w->report());
+    }
+
+    // Any failing load step: the one message, then the window with an empty
+    // viewer; closing it ends the printout like any other.
+    void loadFailure_data() {
+        QTest::addColumn<bool>("ghabz");
+        QTest::addColumn<QString>("reportFile");
+        QTest::addColumn<QString>("damage");
+
+        QTest::newRow("receipt template missing") << true << ""
+                                                  << "remove Reports/RptGhabz.rpt";
+        QTest::newRow("receipt template unreadable") << true << ""
+                                                     << "garble Reports/RptGhabz.rpt";
+        QTest::newRow("wrong database password") << true << ""
+                                                 << "password";
+        QTest::newRow("receipt formula does not parse") << true << ""
+                                                        << "formula";
+        QTest::newRow("total template missing") << false << "NoSuchReport.rpt"
+                                                << "";
+        QTest::newRow("no report chosen") << false << ""
+                                          << "";
+        QTest::newRow("path out of the Reports folder") << false << "../Reports/RptTotal.rpt"
+                                                        << "";
+        QTest::newRow("template without dates") << false << "RptGhabz.rpt"
+                                                << "";
+    }
+
+    void loadFailure() {
+        QFETCH(bool, ghabz);
+        QFETCH(QString, reportFile);
+        QFETCH(QString, damage);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        const QString ghabzFile = m_folder->file(QStringLiteral("Reports/RptGhabz.rpt"));
+        if (damage.startsWith(QLatin1String("remove"))) {
+            QVERIFY(QFile::remove(ghabzFile));
+        } else if (damage.startsWith(QLatin1String("garble"))) {
+            QFile f(ghabzFile);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("{\"format\": \"tolvar-report\"");
+        } else if (damage == QLatin1String("password")) {
+            QFile ini(m_folder->file(QStringLiteral("Tolvar.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("[Database]\nPassword=not-the-password\n");
+        }
+        if (ghabz) {
+            handOverReceipt(1, 8000);
+            if (damage == QLatin1String("formula"))
+                shared().ReportFormula = QStringLiteral(" {QrMain.ID} = 1 or 1 = 1");
+        } else {
+            handOverTotal(reportFile);
+        }
+
+        FrmWaiting waiting;
+        waiting.show();
+        waiting.onTimer1Tick();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        const seam::Shown &m = seam::testing::shown().at(0);
+        QCOMPARE(m.text, kLoadError);
+        QCOMPARE(m.title, kAttention);
+        QCOMPARE(m.icon, seam::Icon::Critical);
+        QVERIFY(!m.question);
+
+        QCOMPARE(seam::testing::modalWindows().size(), 1);
+        auto *viewer = qobject_cast<ReportWindow *>(seam::testing::modalWindows().at(0));
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->viewer()->shownReport(), nullptr);
+        QVERIFY(!viewer->findChild<QPushButton *>(QStringLiteral("savePdfButton"))->isEnabled());
+        QVERIFY(!viewer->findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled());
+
+        viewer->close();
+        QVERIFY(!waiting.isVisible());
+        QCOMPARE(seam::testing::shown().size(), 1);
+    }
+
+    // --- the printout -------------------------------------------------------
+
+    // The receipt saved from the viewer carries its number and its words.
+    void receiptSavedAsPdf() {
+        addReceipt(*m_folder, 6, 14030105, 11000, 6000);
+        addReceipt(*m_folder, 7, 14030105, 15000, 7000);
+        m_folder->exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?"),
+                       {QStringLiteral("باسكول مركزي")});
+        handOverReceipt(7, 8000);
+        FrmWaiting waiting;
+        waiting.show();
+        waiting.onTimer1Tick();
+        auto *viewer = qobject_cast<FrmGhabzPrint *>(waiting.viewer());
+        QVERIFY(viewer);
+        QVERIFY(seam::testing::shown().isEmpty());
+
+        const QString pdf = m_folder->file(QStringLiteral("receipt.pdf"));
+        seam::testing::fileName(pdf);
+        QTest::mouseClick(viewer->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        const QString raw = pdfText(pdf);
+        QVERIFY2(!raw.isEmpty(), "pdftotext gave nothing");
+        const QString number = lineWith(raw, QStringLiteral("شماره قبض :"));
+        QVERIFY(number.contains(QLatin1Char('7')));
+        QVERIFY(!number.contains(QLatin1Char('6')));
+        QVERIFY(lineWith(raw, QStringLiteral("وزن خالص به حروف :"))
+                    .contains(comparable(NumberToWords(8000) + kKilogram)));
+        QVERIFY(comparable(raw).contains(comparable(QStringLiteral("باسكول مركزي"))));
+        QVERIFY(!comparable(raw).contains(QStringLiteral("11,000")));
+        QVERIFY(seam::testing::shown().isEmpty());
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"
