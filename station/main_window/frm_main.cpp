@@ -40,6 +40,18 @@ const BaseColumn kColumns[] = {
     {"خالص", "NetW", "#,##0", 1125},
 };
 
+// A search condition "<field>=<number>" from the leading number of a typed
+// or pasted text. Only a written-out number ever reaches the query: a number
+// too large to write (pasted text such as "1E999") matches no receipt, so it
+// becomes 0, which no key, plate or master-data id has.
+QString numberCondition(const char *field, const QString &text)
+{
+    double n = 0;
+    if (!ReadNumberChecked(text, &n))
+        n = 0;
+    return QLatin1String(field) + QLatin1Char('=') + PlainNumberText(n);
+}
+
 // Places a control in twips within its container.
 void place(QWidget *w, int left, int top, int width, int height)
 {
@@ -289,7 +301,7 @@ void FrmMain::showList(const QString &condition)
 void FrmMain::onSerialChanged()
 {
     const QString t = Txt_serial->text();
-    showList(t.isEmpty() ? QString() : QStringLiteral("ID=") + PlainNumberText(ReadNumber(t)));
+    showList(t.isEmpty() ? QString() : numberCondition("ID", t));
 }
 
 void FrmMain::onDateChanged()
@@ -310,7 +322,7 @@ void FrmMain::onDateChanged()
 void FrmMain::onPelakChanged()
 {
     const QString t = Txt_Pelak->text();
-    showList(t.isEmpty() ? QString() : QStringLiteral("Khodroid=") + PlainNumberText(ReadNumber(t)));
+    showList(t.isEmpty() ? QString() : numberCondition("Khodroid", t));
 }
 
 void FrmMain::onMoshtariChanged()
@@ -318,7 +330,7 @@ void FrmMain::onMoshtariChanged()
     if (DtaC_Moshtari->text().isEmpty())
         showList(QString());
     else
-        showList(QStringLiteral("Moshtariid=") + PlainNumberText(ReadNumber(DtaC_Moshtari->boundText())));
+        showList(numberCondition("Moshtariid", DtaC_Moshtari->boundText()));
 }
 
 void FrmMain::onKalaChanged()
@@ -326,7 +338,7 @@ void FrmMain::onKalaChanged()
     if (DtaC_Kala->text().isEmpty())
         showList(QString());
     else
-        showList(QStringLiteral("Kalaid=") + PlainNumberText(ReadNumber(DtaC_Kala->boundText())));
+        showList(numberCondition("Kalaid", DtaC_Kala->boundText()));
 }
 
 void FrmMain::onTabChanged() { showList(QString()); }
