@@ -24,6 +24,7 @@
 #include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
+#include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -150,47 +151,57 @@ struct Bare {
 
 struct Row {
     QString name;
-    double ms = -1;     // median; -1: not measured
+    double ms = -1;     // median of the whole operation; -1: not measured
+    double layer = -1;  // median of its data-layer part alone; -1: none
     double floor = -1;  // median of the bare query; -1: none
     QString target;
     QString note;
-    QString unit = QStringLiteral("ms");
+    bool megabytes = false;
 };
 
 std::vector<Row> rows;
 
-void add(const QString &name, const std::vector<double> &ms, const std::vector<double> &floor,
-         const QString &target, const QString &note)
+QString millis(double ms)
 {
-    rows.push_back({name, median(ms), floor.empty() ? -1 : median(floor), target, note});
+    if (ms < 0)
+        return QStringLiteral("–");
+    return QString::number(ms, 'f', ms < 1 ? 3 : ms < 10 ? 2 : 1) + QStringLiteral(" ms");
+}
+
+QString ratio(double a, double b)
+{
+    return a >= 0 && b > 0 ? QString::number(a / b, 'f', 1) : QStringLiteral("–");
+}
+
+void add(const QString &name, const std::vector<double> &ms, const std::vector<double> &layer,
+         const std::vector<double> &floor, const QString &target, const QString &note)
+{
+    rows.push_back({name, median(ms), layer.empty() ? -1 : median(layer), floor.empty() ? -1 : median(floor), target,
+                    note});
     const Row &r = rows.back();
-    out << "  " << r.name << ": " << QString::number(r.ms, 'f', 2) << " ms";
-    if (r.floor >= 0)
-        out << " (bare " << QString::number(r.floor, 'f', 3) << " ms)";
-    out << "\n";
+    out << "  " << r.name << ": " << millis(r.ms) << ", data layer " << millis(r.layer) << ", bare "
+        << millis(r.floor) << "\n";
     out.flush();
 }
 
+// A row whose code has not landed yet: printed as n/a.
 void addMissing(const QString &name, const QString &target, const QString &note)
 {
-    rows.push_back({name, -1, -1, target, note});
+    rows.push_back({name, -1, -1, -1, target, note});
 }
 
 void printTable(const QString &title)
 {
     out << "\n" << title << "\n\n";
-    out << "| operation | median | bare query | ratio | target | note |\n";
-    out << "|---|---:|---:|---:|---|---|\n";
+    out << "| operation | median | data layer | bare query | ratio | layer ratio | target | note |\n";
+    out << "|---|---:|---:|---:|---:|---:|---|---|\n";
     for (const Row &r : rows) {
-        const QString value = r.ms < 0 ? QStringLiteral("n/a")
-                              : r.unit == QLatin1String("MB")
-                                  ? QString::number(r.ms, 'f', 1) + QStringLiteral(" MB")
-                                  : QString::number(r.ms, 'f', r.ms < 10 ? 2 : 1) + QStringLiteral(" ms");
-        const QString floor = r.floor < 0 ? QStringLiteral("–") : QString::number(r.floor, 'f', 3) + QStringLiteral(" ms");
-        const QString ratio =
-            r.floor > 0 && r.ms >= 0 ? QString::number(r.ms / r.floor, 'f', 1) : QStringLiteral("–");
-        out << "| " << r.name << " | " << value << " | " << floor << " | " << ratio << " | " << r.target << " | "
-            << r.note << " |\n";
+        const QString value = r.ms < 0         ? QStringLiteral("n/a")
+                              : r.megabytes ? QString::number(r.ms, 'f', 1) + QStringLiteral(" MB")
+                                            : millis(r.ms);
+        out << "| " << r.name << " | " << value << " | " << millis(r.layer) << " | " << millis(r.floor) << " | "
+            << ratio(r.ms, r.floor) << " | " << ratio(r.layer, r.floor) << " | " << r.target << " | " << r.note
+            << " |\n";
     }
     out.flush();
 }
@@ -213,66 +224,116 @@ FrmMain *mainWindow()
     return nullptr;
 }
 
-// Paints a window now, as the screen would show it.
-void paint(QWidget *w)
+// Lets a window paint what changed, as the screen would show it: the
+// pending events, the update requests among them, are handled now.
+void paint(QWidget *)
 {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    w->repaint();
+}
+
+// The Gregorian day of a Jalali day (within the last 30 years).
+QDate gregorianOf(qint64 jalali)
+{
+    const QDate today = QDate::currentDate();
+    for (int back = -400; back < 11000; ++back)
+        if (ShamsiFromGregorian(today.addDays(-back)) == jalali)
+            return today.addDays(-back);
+    return today;
 }
 
 struct Bench {
     QString folder;
     QString connStr;
+    QString dataFile;
+    QString password;
     int runs = 11;
-    std::shared_ptr<Database> db;
     Bare bare;
     qint64 receipts = 0;
     int visibleRows = 0;
+    QStringList gridFields;
 
     // What the searches look for: taken from the receipt in the middle of
     // the file, so each search finds a realistic number of receipts.
     qint64 serial = 0, plate = 0, customer = 0, goods = 0, day = 0;
     QString customerName, goodsName;
+    qint64 lastDay = 0;  // the file's "today": the day of its newest receipt
 
     void open()
     {
         const InstallSettings install =
             InstallSettings::load(QDir(folder).filePath(QLatin1String(InstallSettings::FileName)));
         programFolder::setPath(folder);
-        connStr = makeConnectionString(QDir(folder).filePath(QStringLiteral("Data/db.mdb")), install.databasePassword);
-        db = Database::open(connStr);
+        dataFile = QDir(folder).filePath(QStringLiteral("Data/db.mdb"));
+        password = install.databasePassword;
+        connStr = makeConnectionString(dataFile, password);
         bare.connStr = connStr;
         receipts = bare.value("SELECT count(*) FROM TblMain");
+        if (receipts == 0)
+            throw DataError(QStringLiteral("the data file holds no receipts; make it with make-receipts"));
         serial = bare.value("SELECT id FROM TblMain ORDER BY id LIMIT 1 OFFSET ?", {receipts / 2});
         plate = bare.value("SELECT Khodroid FROM TblMain WHERE id=?", {serial});
         customer = bare.value("SELECT Moshtariid FROM TblMain WHERE id=?", {serial});
         goods = bare.value("SELECT Kalaid FROM TblMain WHERE id=?", {serial});
         day = bare.value("SELECT Tarikh FROM TblMain WHERE id=?", {serial});
+        lastDay = bare.value("SELECT max(Tarikh) FROM TblMain");
+        auto db = Database::open(connStr);
         customerName = db->scalar(QStringLiteral("SELECT moshtariname FROM tblmoshtari WHERE moshtariid=?"),
                                   {customer})
                            .toString();
         goodsName = db->scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {goods}).toString();
     }
 
-    std::vector<double> floorOf(const std::function<void()> &f, int n = 0)
+    std::vector<double> floorOf(const std::function<void()> &f)
     {
         std::vector<double> v;
-        for (int i = 0; i < (n ? n : runs * 3); ++i)
+        for (int i = 0; i < runs * 3; ++i)
             v.push_back(timed(f));
         return v;
     }
 
-    // The bare queries of a list with a condition: how many rows there are
-    // (the scroll bar) and the rows of the first screen, newest first.
+    // The bare queries of a list: how many rows there are (the grid's scroll
+    // bar) and the rows of the first screen, newest first.
     void listFloor(const char *where, std::vector<qint64> values)
     {
-        const QByteArray count = QByteArray("SELECT count(*) FROM TblMain") + (where ? " WHERE " : "") +
-                                 (where ? where : "");
-        const QByteArray page = QByteArray("SELECT * FROM QrMain") + (where ? " WHERE " : "") + (where ? where : "") +
-                                " ORDER BY ID DESC LIMIT ?";
-        bare.query(count.constData(), values);
+        const QByteArray cond = where ? QByteArray(" WHERE ") + where : QByteArray();
+        bare.query(("SELECT count(*) FROM TblMain" + cond).constData(), values);
         values.push_back(visibleRows);
-        bare.query(page.constData(), values);
+        bare.query(("SELECT * FROM QrMain" + cond + " ORDER BY ID DESC LIMIT ?").constData(), values);
+    }
+
+    // The data-layer part of showing a list: the main window's record
+    // source refreshed, its rows counted and the first screen's cells read.
+    std::vector<double> listLayer(const QString &source)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < runs * 3; ++i) {
+            DataControl c;
+            c.setConnectionString(connStr);
+            c.setRecordSource(source);
+            v.push_back(timed([&] {
+                c.refresh();
+                Recordset &rs = c.recordset();
+                const long n = rs.recordCount();
+                const QStringList names = rs.fieldNames();
+                QVector<int> columns;
+                for (const QString &f : gridFields)
+                    for (int k = 0; k < names.size(); ++k)
+                        if (names[k].compare(f, Qt::CaseInsensitive) == 0) {
+                            columns << k;
+                            break;
+                        }
+                for (long r = 0; r < std::min<long>(n, visibleRows); ++r)
+                    for (int k : columns)
+                        rs.value(r, k);
+            }));
+        }
+        return v;
+    }
+
+    static QString searchSource(const QString &condition)
+    {
+        return QStringLiteral("select * from QrMain  where ") + condition + QStringLiteral("   order  by  id desc  ");
     }
 
     FrmLogin *newLogin()
@@ -289,6 +350,19 @@ struct Bench {
         return login;
     }
 
+    // Logs in and shows the receipt list, as an operator starts the day.
+    FrmMain *loggedIn()
+    {
+        FrmLogin *login = newLogin();
+        child<QPushButton>(login, "Cmd_OK")->click();
+        FrmMain *main = mainWindow();
+        if (!main)
+            qFatal("the login did not open the main window");
+        child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
+        paint(main);
+        return main;
+    }
+
     void closeMain()
     {
         if (FrmMain *m = mainWindow())
@@ -299,7 +373,7 @@ struct Bench {
     void loginToList()
     {
         out << "login and list\n";
-        std::vector<double> check, toList, total;
+        std::vector<double> check, toList;
         double extraMb = -1;
         for (int run = 0; run < runs; ++run) {
             FrmLogin *login = newLogin();
@@ -321,12 +395,11 @@ struct Bench {
             const qint64 shown = t.nsecsElapsed();
             check.push_back(loggedIn / 1e6);
             toList.push_back((shown - loggedIn) / 1e6);
-            total.push_back(shown / 1e6);
             auto *grid = child<DataGrid>(main, "Dtg_Main");
             if (run == 0) {
-                visibleRows = grid->rowAt(grid->viewport()->height() - 1) + 1;
-                if (visibleRows <= 0)
-                    visibleRows = int(std::min<qint64>(receipts, 1));
+                visibleRows = std::max(1, grid->rowAt(grid->viewport()->height() - 1) + 1);
+                for (int c = 0; c < grid->columnCountBound(); ++c)
+                    gridFields << grid->columnField(c);
                 // The main window with the list open, scrolled to its end and
                 // back: its peak memory above what the login left.
                 grid->scrollToBottom();
@@ -337,32 +410,28 @@ struct Bench {
             }
             closeMain();
         }
-        // The floor: the list's count and its first screen, on a connection
-        // that the login opened already.
-        auto floor = floorOf([&] { listFloor(nullptr, {}); });
-        add(QStringLiteral("login: password check (OK button to main window opening)"), check, {}, QString(),
-            QStringLiteral("PBKDF2 of the password rule; deliberately slow"));
-        add(QStringLiteral("login → receipt list shown (main window built, list tab shown and painted)"), toList, floor,
+        add(QStringLiteral("login: password check (OK button to the main window opening)"), check, {}, {}, QString(),
+            QStringLiteral("PBKDF2 of the password rule, slow on purpose; not part of the list"));
+        add(QStringLiteral("login → receipt list shown (main window built and loaded, list tab shown, painted)"),
+            toList, listLayer(FrmMain::fullListSource()), floorOf([&] { listFloor(nullptr, {}); }),
             QStringLiteral("< 300 ms"),
-            QStringLiteral("%1 rows visible; floor: count + first screen").arg(visibleRows));
-        rows.push_back({QStringLiteral("peak extra memory, main window with the list open"), extraMb, -1,
-                        QStringLiteral("< 50 MB"), QStringLiteral("VmHWM above the resident set before the login"),
-                        QStringLiteral("MB")});
+            QStringLiteral("%1 rows on screen; the window reads the list at its load and again for the list tab; "
+                           "data layer: one read")
+                .arg(visibleRows));
+        rows.push_back({QStringLiteral("peak extra memory, main window with the list open and scrolled to its end"),
+                        extraMb, -1, -1, QStringLiteral("< 50 MB"),
+                        QStringLiteral("VmHWM above the resident set before the OK button"), true});
         out << "  extra memory: " << extraMb << " MB\n";
     }
 
     void listAndSearches()
     {
         out << "list and searches\n";
-        FrmLogin *login = newLogin();
-        child<QPushButton>(login, "Cmd_OK")->click();
-        FrmMain *main = mainWindow();
+        FrmMain *main = loggedIn();
         auto *tab = child<QTabWidget>(main, "Tab_Main");
-        tab->setCurrentIndex(1);
-        paint(main);
         auto *grid = child<DataGrid>(main, "Dtg_Main");
 
-        // The full list again (switching to the list tab re-reads it).
+        // The full list again (choosing the list tab re-reads it).
         std::vector<double> first, end;
         for (int run = 0; run < runs; ++run) {
             tab->setCurrentIndex(0);
@@ -377,11 +446,24 @@ struct Bench {
             }));
         }
         add(QStringLiteral("list: first screen (list tab chosen, full list read and painted)"), first,
-            floorOf([&] { listFloor(nullptr, {}); }), QStringLiteral("< 10 ms"),
-            QStringLiteral("floor: count + first screen"));
-        add(QStringLiteral("list: scroll to its end (oldest receipts painted)"), end,
+            listLayer(FrmMain::fullListSource()), floorOf([&] { listFloor(nullptr, {}); }), QStringLiteral("< 10 ms"),
+            QStringLiteral("bare: count + first screen"));
+        std::vector<double> endLayer;
+        for (int run = 0; run < runs * 3; ++run) {
+            DataControl c;
+            c.setConnectionString(connStr);
+            c.setRecordSource(FrmMain::fullListSource());
+            c.refresh();
+            const long n = c.recordCount();
+            endLayer.push_back(timed([&] {
+                for (long r = std::max<long>(0, n - visibleRows); r < n; ++r)
+                    for (int k = 0; k < gridFields.size(); ++k)
+                        c.recordset().value(r, k);
+            }));
+        }
+        add(QStringLiteral("list: scroll to its end (oldest receipts painted)"), end, endLayer,
             floorOf([&] { bare.query("SELECT * FROM QrMain ORDER BY ID ASC LIMIT ?", {visibleRows}); }),
-            QStringLiteral("< 10 ms"), QStringLiteral("floor: the last screen's rows"));
+            QStringLiteral("< 10 ms"), QStringLiteral("bare: the last screen's rows"));
 
         auto *serialBox = child<QLineEdit>(main, "Txt_serial");
         auto *dateBox = child<QLineEdit>(main, "Mask_date");
@@ -393,21 +475,25 @@ struct Bench {
         struct Search {
             QString name;
             std::function<void()> clear, type;
+            QString condition;
             const char *where;
             std::vector<qint64> values;
         };
         const QString dayText = ShamsiText(qint32(day));
         const std::vector<Search> searches = {
             {QStringLiteral("search: serial"), [&] { serialBox->clear(); },
-             [&] { serialBox->setText(QString::number(serial)); }, "ID=?", {serial}},
+             [&] { serialBox->setText(QString::number(serial)); }, QStringLiteral("ID=%1").arg(serial), "ID=?",
+             {serial}},
             {QStringLiteral("search: date"), [&] { dateBox->clear(); }, [&] { dateBox->setText(dayText); },
-             "Tarikh=?", {day}},
+             QStringLiteral("tarikh=%1").arg(day), "Tarikh=?", {day}},
             {QStringLiteral("search: plate"), [&] { plateBox->clear(); },
-             [&] { plateBox->setText(QString::number(plate)); }, "Khodroid=?", {plate}},
+             [&] { plateBox->setText(QString::number(plate)); }, QStringLiteral("Khodroid=%1").arg(plate),
+             "Khodroid=?", {plate}},
             {QStringLiteral("search: customer"), [&] { customerBox->setText(QString()); },
-             [&] { customerBox->setText(customerName); }, "Moshtariid=?", {customer}},
+             [&] { customerBox->setText(customerName); }, QStringLiteral("Moshtariid=%1").arg(customer),
+             "Moshtariid=?", {customer}},
             {QStringLiteral("search: goods"), [&] { goodsBox->setText(QString()); },
-             [&] { goodsBox->setText(goodsName); }, "Kalaid=?", {goods}},
+             [&] { goodsBox->setText(goodsName); }, QStringLiteral("Kalaid=%1").arg(goods), "Kalaid=?", {goods}},
         };
         for (const Search &s : searches) {
             std::vector<double> ms;
@@ -423,22 +509,20 @@ struct Bench {
             }
             s.clear();
             paint(main);
-            add(s.name, ms, floorOf([&] { listFloor(s.where, s.values); }), QStringLiteral("< 10 ms"),
-                QStringLiteral("%1 receipts found; floor: count + first screen").arg(n));
+            add(s.name + QStringLiteral(" (typed, list re-read and painted)"), ms, listLayer(searchSource(s.condition)),
+                floorOf([&] { listFloor(s.where, s.values); }), QStringLiteral("< 10 ms"),
+                QStringLiteral("%1 receipts found; bare: count + first screen").arg(n));
         }
         closeMain();
     }
 
-    // The weighing form's lookup of a plate, as its data controls run it:
-    // today's open receipt of the plate and the names of its six lists, or
-    // the plate's stored empty weight when it has none open.
-    void plateLookup()
+    // ------------------------------------------------------ weighing form
+
+    // The weighing form's lookup as its data controls run it: the plate's
+    // open receipt of today and the names of its six lists, or, for a new
+    // receipt, the plate's stored empty weight.
+    std::vector<double> lookupLayer(qint64 plateNo)
     {
-        out << "plate lookup and saves\n";
-        const qint64 today = bare.value("SELECT max(Tarikh) FROM TblMain");
-        qint64 openPlate = bare.value("SELECT Khodroid FROM TblMain WHERE Tarikh=? AND Compelet=0 LIMIT 1", {today});
-        if (!openPlate)
-            openPlate = plate;
         DataControl receipt, names;
         receipt.setConnectionString(connStr);
         names.setConnectionString(connStr);
@@ -450,41 +534,49 @@ struct Bench {
             {"select * from tblmabdamaghsad where Mabdamaghsadid = ", "Mabdaid", "MabdamaghsadName"},
             {"select * from tblmabdamaghsad where Mabdamaghsadid = ", "Maghsadid", "MabdamaghsadName"},
         };
-        auto lookup = [&] {
-            receipt.setRecordSource(QStringLiteral("select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0")
-                                        .arg(openPlate)
-                                        .arg(today));
-            receipt.refresh();
-            Recordset &rs = receipt.recordset();
-            if (rs.isEmpty()) {
-                names.setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=%1").arg(openPlate));
-                names.refresh();
-                if (!names.recordset().isEmpty())
-                    names.recordset().field(QStringLiteral("EmptyWeight"));
-                return;
-            }
-            for (const auto &l : lists) {
-                names.setRecordSource(QLatin1String(l[0]) + rs.text(QLatin1String(l[1])));
-                names.refresh();
-                names.recordset().field(QLatin1String(l[2]));
-            }
-            rs.field(QStringLiteral("Firstw"));
-            rs.field(QStringLiteral("Datefw"));
-            rs.field(QStringLiteral("Secendw"));
-        };
-        std::vector<double> ms;
+        std::vector<double> v;
         for (int run = 0; run < runs * 3; ++run)
-            ms.push_back(timed(lookup));
-        const bool open = !receipt.recordset().isEmpty();
-        std::vector<qint64> ids;
-        if (open)
-            for (const auto &l : lists)
-                ids.push_back(receipt.recordset().integer(QLatin1String(l[1])));
-        auto floor = floorOf([&] {
-            const int found =
-                bare.query("SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0", {openPlate, today});
-            if (!found) {
-                bare.query("SELECT * FROM QrFixWeight WHERE PelakID=?", {openPlate});
+            v.push_back(timed([&] {
+                receipt.setRecordSource(
+                    QStringLiteral("select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0")
+                        .arg(plateNo)
+                        .arg(lastDay));
+                receipt.refresh();
+                Recordset &rs = receipt.recordset();
+                if (rs.isEmpty()) {
+                    names.setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=%1").arg(plateNo));
+                    names.refresh();
+                    if (!names.recordset().isEmpty())
+                        names.recordset().field(QStringLiteral("EmptyWeight"));
+                    return;
+                }
+                for (const auto &l : lists) {
+                    names.setRecordSource(QLatin1String(l[0]) + rs.text(QLatin1String(l[1])));
+                    names.refresh();
+                    names.recordset().field(QLatin1String(l[2]));
+                }
+                for (const char *f : {"Khodroharf", "Firstw", "Datefw", "Timefw", "Secendw", "Datesw", "Timesw"})
+                    rs.field(QLatin1String(f));
+            }));
+        return v;
+    }
+
+    std::vector<double> lookupFloor(qint64 plateNo)
+    {
+        return floorOf([&] {
+            sqlite3 *db = bare.handle();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0", -1, &st,
+                               nullptr);
+            sqlite3_bind_int64(st, 1, plateNo);
+            sqlite3_bind_int64(st, 2, lastDay);
+            std::vector<qint64> ids;
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int c : {4, 5, 6, 7, 8, 9})  // Kalaid .. Maghsadid
+                    ids.push_back(sqlite3_column_int64(st, c));
+            sqlite3_finalize(st);
+            if (ids.empty()) {
+                bare.query("SELECT * FROM QrFixWeight WHERE PelakID=?", {plateNo});
                 return;
             }
             bare.query("SELECT * FROM TblKala WHERE kalaid=?", {ids[0]});
@@ -494,40 +586,30 @@ struct Bench {
             bare.query("SELECT * FROM tblmabdamaghsad WHERE Mabdamaghsadid=?", {ids[4]});
             bare.query("SELECT * FROM tblmabdamaghsad WHERE Mabdamaghsadid=?", {ids[5]});
         });
-        add(QStringLiteral("plate lookup through the data layer (the weighing form's data controls)"), ms, floor,
-            QStringLiteral("< 10 ms"),
-            open ? QStringLiteral("open receipt of today found, six names read")
-                 : QStringLiteral("no open receipt; stored empty weight read"));
-        // TODO: the same lookup through FrmNew (typing the plate into its
-        // boxes and running its plate poll), once the weighing form exists.
-        addMissing(QStringLiteral("plate lookup through the weighing form (FrmNew)"), QStringLiteral("< 10 ms"),
-                   QStringLiteral("TODO: weighing form not built yet"));
     }
 
     // A new receipt and the completion of an open one, written through a data
-    // control as the weighing form writes them. The rows are taken out again
-    // afterwards, so the file stays as it was.
-    void saves()
+    // control as the weighing form writes them: AddNew / Update, and Update.
+    void saveLayer(std::vector<double> &added, std::vector<double> &completed)
     {
-        const qint64 today = bare.value("SELECT max(Tarikh) FROM TblMain");
-        const QString todayText = ShamsiText(qint32(today));
-        const qint64 lastBefore = bare.value("SELECT max(id) FROM TblMain");
+        const QString todayText = ShamsiText(qint32(lastDay));
         DataControl c;
         c.setConnectionString(connStr);
-        c.setRecordSource(QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=%1 and Compelet=0")
-                              .arg(today));
-        std::vector<double> add1, complete;
-        for (int run = 0; run < runs * 2; ++run) {
+        c.setRecordSource(QStringLiteral("select * from TblMain where Khodroid=1000001 and Tarikh=%1 and Compelet=0")
+                              .arg(lastDay));
+        for (int run = 0; run < runs * 3; ++run) {
             c.refresh();
             Recordset &rs = c.recordset();
-            add1.push_back(timed([&] {
+            added.push_back(timed([&] {
+                Database &db = c.database();
+                db.begin();
                 rs.addNew();
-                rs.setField(QStringLiteral("Tarikh"), today);
-                rs.setField(QStringLiteral("Khodroid"), 1234567.0);
+                rs.setField(QStringLiteral("Tarikh"), lastDay);
+                for (const char *f : {"Kalaid", "Moshtariid", "Ranandeid", "Mabdaid", "Maghsadid", "Karbarid"})
+                    rs.setField(QLatin1String(f), 1);
+                rs.setField(QStringLiteral("Khodroid"), 1000001.0);
                 rs.setField(QStringLiteral("Khodroharf"), QStringLiteral("ب"));
-                for (const char *f : {"Kalaid", "Moshtariid", "Ranandeid", "Khodrotypeid", "Mabdaid", "Maghsadid"})
-                    rs.setField(QLatin1String(f), 2);
-                rs.setField(QStringLiteral("Karbarid"), 1);
+                rs.setField(QStringLiteral("Khodrotypeid"), 1);
                 rs.setField(QStringLiteral("Tarefe"), 50000.0);
                 rs.setField(QStringLiteral("Firstw"), 14250.0);
                 rs.setField(QStringLiteral("Datefw"), todayText);
@@ -537,11 +619,14 @@ struct Bench {
                 rs.setField(QStringLiteral("Timesw"), QString());
                 rs.setField(QStringLiteral("Compelet"), 0);
                 rs.update();
-                rs.field(QStringLiteral("id"));
+                rs.integer(QStringLiteral("id"));
+                db.commit();
             }));
             // The second weighing: the lookup finds the receipt just saved.
             c.refresh();
-            complete.push_back(timed([&] {
+            completed.push_back(timed([&] {
+                Database &db = c.database();
+                db.begin();
                 Recordset &r = c.recordset();
                 r.setField(QStringLiteral("Karbarid"), 1);
                 r.setField(QStringLiteral("Tarefe"), 50000.0);
@@ -550,28 +635,33 @@ struct Bench {
                 r.setField(QStringLiteral("Timesw"), QStringLiteral("10:41:02"));
                 r.setField(QStringLiteral("Compelet"), 1);
                 r.update();
+                db.commit();
             }));
         }
-        // The bare statements, each with its own commit (as every save is).
-        std::vector<double> bareAdd, bareComplete;
-        const QByteArray dt = todayText.toUtf8();
-        for (int run = 0; run < runs * 2; ++run) {
+    }
+
+    // The bare statements, each with its own commit (as every save is).
+    void saveFloor(std::vector<double> &added, std::vector<double> &completed)
+    {
+        const QByteArray dt = ShamsiText(qint32(lastDay)).toUtf8();
+        for (int run = 0; run < runs * 3; ++run) {
+            sqlite3 *db = bare.handle();
             sqlite3_stmt *st = nullptr;
-            bareAdd.push_back(timed([&] {
-                sqlite3_prepare_v2(bare.handle(),
+            added.push_back(timed([&] {
+                sqlite3_prepare_v2(db,
                                    "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
                                    "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, "
-                                   "Secendw, Datesw, Timesw, Compelet) VALUES (?,1234567,'ب',2,2,2,2,2,2,1,50000,"
+                                   "Secendw, Datesw, Timesw, Compelet) VALUES (?,1000001,'ب',1,1,1,1,1,1,1,50000,"
                                    "14250,?,'10:11:12',0,'','',0)",
                                    -1, &st, nullptr);
-                sqlite3_bind_int64(st, 1, today);
+                sqlite3_bind_int64(st, 1, lastDay);
                 sqlite3_bind_text(st, 2, dt.constData(), dt.size(), SQLITE_TRANSIENT);
                 sqlite3_step(st);
                 sqlite3_finalize(st);
             }));
-            const qint64 id = sqlite3_last_insert_rowid(bare.handle());
-            bareComplete.push_back(timed([&] {
-                sqlite3_prepare_v2(bare.handle(),
+            const qint64 id = sqlite3_last_insert_rowid(db);
+            completed.push_back(timed([&] {
+                sqlite3_prepare_v2(db,
                                    "UPDATE TblMain SET Karbarid=1, Tarefe=50000, Secendw=31870, Datesw=?, "
                                    "Timesw='10:41:02', Compelet=1 WHERE id=?",
                                    -1, &st, nullptr);
@@ -581,30 +671,197 @@ struct Bench {
                 sqlite3_finalize(st);
             }));
         }
+    }
+
+    void weighing()
+    {
+        out << "weighing form\n";
+        const qint64 lastBefore = bare.value("SELECT max(id) FROM TblMain");
+        const qint64 openPlate =
+            bare.value("SELECT Khodroid FROM TblMain WHERE Tarikh=? AND Compelet=0 ORDER BY id DESC LIMIT 1", {lastDay});
+        const qint64 emptyPlate =
+            bare.value("SELECT PelakID FROM QrFixWeight WHERE PelakID NOT IN (SELECT Khodroid FROM TblMain WHERE "
+                       "Tarikh=? AND Compelet=0) LIMIT 1",
+                       {lastDay});
+        qint64 freePlate = 1000001;
+        while (bare.value("SELECT count(*) FROM TblMain WHERE Khodroid=?", {freePlate}) +
+                   bare.value("SELECT count(*) FROM QrFixWeight WHERE PelakID=?", {freePlate}) >
+               0)
+            ++freePlate;
+
+        // As at the scale: logged in, the receipt list open behind the form,
+        // the clock on the file's last day; the form opened by the new-receipt
+        // button.
+        FrmMain *main = loggedIn();
+        shared().CanEnterWeight = 255;
+        seam::testing::setNow(QDateTime(gregorianOf(lastDay), QTime(12, 0)));
+        seam::testing::clear();
+        child<QPushButton>(main, "Btn_New")->click();
+        FrmNew *form = nullptr;
+        for (QWidget *w : seam::testing::modalWindows())
+            if (auto *f = qobject_cast<FrmNew *>(w))
+                form = f;
+        if (!form)
+            qFatal("the new-receipt button opened no weighing form");
+        paint(form);
+        auto box = [&](const char *name) { return child<QLineEdit>(form, name); };
+        auto typePlate = [&](qint64 p) {
+            const QString d = QString::number(p);
+            box("Txt_Pelak")->setText(d.left(2));
+            box("Txt_Pelak_3")->setText(d.mid(2, 3));
+            box("Txt_Pelak_iran")->setText(d.mid(5, 2));
+        };
+        auto lookUp = [&](qint64 p) {
+            std::vector<double> v;
+            for (int run = 0; run < runs * 3; ++run) {
+                typePlate(p);
+                seam::testing::clear();
+                v.push_back(timed([&] {
+                    form->onTimer2();
+                    paint(form);
+                }));
+            }
+            return v;
+        };
+        if (openPlate) {
+            add(QStringLiteral("plate lookup in the weighing form: open receipt of today found"), lookUp(openPlate),
+                lookupLayer(openPlate), lookupFloor(openPlate), QStringLiteral("< 10 ms"),
+                QStringLiteral("plate poll tick: receipt read, six names shown, form painted"));
+        } else {
+            addMissing(QStringLiteral("plate lookup in the weighing form: open receipt of today found"),
+                       QStringLiteral("< 10 ms"), QStringLiteral("no open receipt on the file's last day"));
+        }
+        const qint64 newPlate = emptyPlate ? emptyPlate : freePlate;
+        add(QStringLiteral("plate lookup in the weighing form: new receipt"), lookUp(newPlate), lookupLayer(newPlate),
+            lookupFloor(newPlate), QStringLiteral("< 10 ms"),
+            emptyPlate ? QStringLiteral("no open receipt; stored empty weight found (question answered No)")
+                       : QStringLiteral("no open receipt, no stored empty weight"));
+
+        // Saves through the form's save button: a first weighing of a plate
+        // the file does not know, then its completion. The main window's list
+        // is re-read by each save, as in the program.
+        std::vector<double> added, completed;
+        for (int run = 0; run < runs * 2; ++run) {
+            typePlate(freePlate);
+            form->onTimer2();
+            box("Txt_1W")->setText(QStringLiteral("14250"));
+            form->keep1W();
+            seam::testing::clear();
+            added.push_back(timed([&] {
+                form->onSave();
+                paint(form);
+            }));
+            typePlate(freePlate);
+            form->onTimer2();
+            box("Txt_2W")->setText(QStringLiteral("31870"));
+            form->keep2W();
+            seam::testing::clear();
+            completed.push_back(timed([&] {
+                form->onSave();
+                paint(form);
+            }));
+        }
+        const qint64 saved = bare.value("SELECT count(*) FROM TblMain WHERE id > ? AND Compelet=1", {lastBefore});
+        if (saved != runs * 2)
+            qFatal("the weighing form saved %lld complete receipts, not %d", saved, runs * 2);
+        std::vector<double> addLayer, completeLayer, addFloor, completeFloor;
+        saveLayer(addLayer, completeLayer);
+        saveFloor(addFloor, completeFloor);
         Database::open(connStr)->execute(QStringLiteral("DELETE FROM TblMain WHERE id > ?"), {lastBefore});
-        add(QStringLiteral("save of a new receipt through the data layer (AddNew, Update)"), add1, bareAdd,
-            QStringLiteral("< 10 ms"), QStringLiteral("WAL, synchronous=FULL: one fsync per save"));
-        add(QStringLiteral("save of a completion through the data layer (second weighing, Update)"), complete,
-            bareComplete, QStringLiteral("< 10 ms"), QStringLiteral("WAL, synchronous=FULL"));
-        // TODO: both saves through FrmNew's save button, once the weighing
-        // form exists.
-        addMissing(QStringLiteral("save of a new receipt through the weighing form (FrmNew)"),
-                   QStringLiteral("< 10 ms"), QStringLiteral("TODO: weighing form not built yet"));
-        addMissing(QStringLiteral("save of a completion through the weighing form (FrmNew)"),
-                   QStringLiteral("< 10 ms"), QStringLiteral("TODO: weighing form not built yet"));
+        add(QStringLiteral("save of a new receipt (weighing form's save button)"), added, addLayer, addFloor,
+            QStringLiteral("< 10 ms"),
+            QStringLiteral("checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL"));
+        add(QStringLiteral("save of a completion (second weighing, save button)"), completed, completeLayer,
+            completeFloor, QStringLiteral("< 10 ms"), QStringLiteral("as above; print question answered No"));
+        delete form;
+        closeMain();
+        seam::testing::setNow(QDateTime());
+    }
+
+    // ------------------------------------------------------------- reports
+
+    QString templatePath(const QString &name) const
+    {
+        const QString own = QDir(folder).filePath(QStringLiteral("Reports/") + name);
+        if (QFile::exists(own))
+            return own;
+        return QStringLiteral(TOLVAR_INSTALL_DIR "/Reports/") + name;
+    }
+
+    // Opens a template, reads its rows and paints its first page, as the
+    // viewer shows a report; returns the number of pages.
+    int render(const QString &name, const QString &formula, const QList<QPair<QString, QString>> &fields)
+    {
+        Report report = Report::open(templatePath(name));
+        report.setSelectionFormula(formula);
+        for (const auto &f : fields)
+            report.setFormulaField(f.first, f.second);
+        for (const QString &table : report.tables())
+            report.setTableConnection(table, dataFile, password);
+        report.readData();
+        const QSizeF mm = report.pageSizeMm();
+        QImage page(int(mm.width() / 25.4 * 96), int(mm.height() / 25.4 * 96), QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        report.renderPage(0, painter, QRectF(0, 0, page.width(), page.height()));
+        return report.pageCount();
     }
 
     void reports()
     {
-        // TODO: the receipt (RptGhabz) and the month's and year's total
-        // reports (RptTotal) read and rendered through the report engine,
-        // once it has landed.
-        addMissing(QStringLiteral("receipt rendered (RptGhabz, first page)"), QString(),
-                   QStringLiteral("TODO: report engine not landed yet"));
-        addMissing(QStringLiteral("month's total report rendered (RptTotal)"), QStringLiteral("< 2 s"),
-                   QStringLiteral("TODO: report engine not landed yet"));
-        addMissing(QStringLiteral("year's total report rendered (RptTotal)"), QString(),
-                   QStringLiteral("TODO: report engine not landed yet"));
+        out << "reports\n";
+        int pages = 0;
+        std::vector<double> ms;
+        const QString words = QStringLiteral("'") + NumberToWords(12345) + QStringLiteral("'");
+        for (int run = 0; run < runs * 3; ++run)
+            ms.push_back(timed([&] {
+                pages = render(QStringLiteral("RptGhabz.rpt"), QStringLiteral(" {QrMain.ID} = %1").arg(serial),
+                               {{QStringLiteral("harf"), words}});
+            }));
+        add(QStringLiteral("receipt rendered (RptGhabz: template read, receipt read, page painted)"), ms, {},
+            floorOf([&] {
+                bare.query("SELECT * FROM QrMain WHERE ID=?", {serial});
+                bare.query("SELECT * FROM TblSeting LIMIT 1");
+            }),
+            QString(), QStringLiteral("%1 page").arg(pages));
+
+        // The last whole month and the last whole year before the file's
+        // last day.
+        const int y = int(lastDay / 10000), m = int(lastDay / 100 % 100);
+        const int monthY = m == 1 ? y - 1 : y, month = m == 1 ? 12 : m - 1;
+        struct Range {
+            QString name, target;
+            qint64 from, to;
+        };
+        const Range ranges[] = {
+            {QStringLiteral("month's total report rendered (RptTotal, %1/%2)").arg(monthY).arg(month, 2, 10, QLatin1Char('0')),
+             QStringLiteral("< 2 s"), monthY * 10000LL + month * 100 + 1, monthY * 10000LL + month * 100 + 31},
+            {QStringLiteral("year's total report rendered (RptTotal, %1)").arg(y - 1), QString(), (y - 1) * 10000LL + 101,
+             (y - 1) * 10000LL + 1231},
+        };
+        for (const Range &r : ranges) {
+            std::vector<double> t;
+            const QString formula =
+                QStringLiteral("{QrMain.Tarikh} >= %1 and {QrMain.Tarikh} <= %2").arg(r.from).arg(r.to);
+            const QString from = QStringLiteral("'") + ShamsiText(qint32(r.from)) + QStringLiteral("'");
+            const QString to = QStringLiteral("'") + ShamsiText(qint32(r.to)) + QStringLiteral("'");
+            for (int run = 0; run < runs; ++run)
+                t.push_back(timed([&] {
+                    pages = render(QStringLiteral("RptTotal.rpt"), formula,
+                                   {{QStringLiteral("Stdate"), from}, {QStringLiteral("Eddate"), to}});
+                }));
+            const qint64 n = bare.value("SELECT count(*) FROM TblMain WHERE Tarikh >= ? AND Tarikh <= ?", {r.from, r.to});
+            add(r.name, t, {}, floorOf([&] {
+                    bare.query("SELECT ID, StrTarikh, pelak, KalaName, MoshtariName, Firstw, Secendw, NetW, Tarefe "
+                               "FROM QrMain WHERE Tarikh >= ? AND Tarikh <= ? ORDER BY Tarikh, ID",
+                               {r.from, r.to});
+                    bare.query("SELECT * FROM TblSeting LIMIT 1");
+                }),
+                r.target,
+                QStringLiteral("%1 receipts, %2 pages laid out, first page painted; bare: the report's rows")
+                    .arg(n)
+                    .arg(pages));
+        }
     }
 };
 
@@ -648,6 +905,9 @@ int main(int argc, char **argv)
     // No real port: the live weight's port fails at once, and its message
     // (like every other) is recorded, not shown.
     qputenv("TOLVAR_PORT_1", "/nonexistent/tolvar-benchmark-port");
+    // The new-receipt counter that each save raises goes to a settings store
+    // of the benchmark's own, not the user's.
+    qputenv("XDG_CONFIG_HOME", QDir(b.folder).filePath(QStringLiteral("benchmark-settings")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installPersianFonts();
@@ -661,8 +921,7 @@ int main(int argc, char **argv)
             << " runs per figure\n";
         b.loginToList();
         b.listAndSearches();
-        b.plateLookup();
-        b.saves();
+        b.weighing();
         b.reports();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "error: " << e.what() << "\n";
