@@ -53,7 +53,11 @@ void DataCombo::setText(const QString &text)
             m_chosen = i;
             return;
         }
+        // A text set by the program chooses the first row of that text, even
+        // when the user had picked a later row of the same text.
+        m_settingText = true;
         setEditText(text);
+        m_settingText = false;
     } else {
         setCurrentIndex(i);
     }
@@ -98,8 +102,11 @@ void DataCombo::refresh()
         setEditText(shown);
     m_chosen = i;
     m_loading = false;
-    if (shown != m_lastText) {
-        m_lastText = shown;
+    // A pick-only list cannot show a text whose row is gone: its text becomes
+    // empty, which is a change like any other.
+    const QString now = text();
+    if (now != m_lastText) {
+        m_lastText = now;
         emit changed();
     }
 }
@@ -111,7 +118,8 @@ void DataCombo::onEditText(const QString &text)
     // A row picked from the list keeps its own index, even when an earlier
     // row has the same text.
     const int current = currentIndex();
-    m_chosen = current >= 0 && m_texts.value(current) == text ? current : m_texts.indexOf(text);
+    const bool keepPicked = !m_settingText && current >= 0 && m_texts.value(current) == text;
+    m_chosen = keepPicked ? current : m_texts.indexOf(text);
     if (text != m_lastText) {
         m_lastText = text;
         emit changed();

@@ -45,5 +45,6 @@ private:
     QStringList m_bound;
     int m_chosen = -1;
     bool m_loading = false;
+    bool m_settingText = false;
     QString m_lastText;
 };

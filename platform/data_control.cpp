@@ -40,6 +40,15 @@ void DataControl::parseSource()
     const auto m = simple.match(m_activeSource);
     if (!m.hasMatch())
         return;
+    // A nested select in the list ("select (select .. from A) from B") or a
+    // compound select would make the pattern name the wrong table, or put the
+    // key column where it does not belong: such sources are read-only.
+    static const QRegularExpression nested(QStringLiteral("\\bselect\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression compound(QStringLiteral("\\b(?:union|intersect|except)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(1).contains(nested) || m.captured(3).contains(compound))
+        return;
     const QString table = m.captured(2);
     const QVariant type = database().scalar(
         QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
@@ -156,8 +165,9 @@ const Recordset::Row *Recordset::rowAt(long row)
     auto it = m_blocks.find(block);
     if (it == m_blocks.end()) {
         QVector<Row> rows = m_owner.fetchBlock(block);
-        if (rows.size() < DataControl::BlockSize && m_count < 0)
-            m_count = block * DataControl::BlockSize + rows.size();  // the last block tells the count
+        // The last block tells the count; an empty block past the end does not.
+        if (rows.size() < DataControl::BlockSize && m_count < 0 && (!rows.isEmpty() || block == 0))
+            m_count = block * DataControl::BlockSize + rows.size();
         it = m_blocks.emplace(block, std::move(rows)).first;
         m_blockOrder.append(block);
         if (m_blockOrder.size() > kMaxBlocks)
@@ -313,8 +323,15 @@ void Recordset::setField(const QString &name, const QVariant &value)
 {
     requireTable("change a field");
     const int col = columnIndex(name);
-    if (!m_adding && !m_hasDetached && !rowAt(m_pos))
-        throw DataError(QStringLiteral("no current row"));
+    if (!m_adding) {
+        const Row *row = m_hasDetached ? &m_detached : rowAt(m_pos);
+        if (!row || row->isEmpty())
+            throw DataError(QStringLiteral("no current row"));
+        // The row being changed is the row current at its first change, even
+        // if the rows read so far are read again before update().
+        if (m_changes.isEmpty())
+            m_editRowId = row->value(0).toLongLong();
+    }
     m_changes.insert(m_columns[col].toLower(), value);
 }
 
@@ -358,14 +375,17 @@ void Recordset::update()
         db.execute(sql, values);
         rowid = db.lastInsertId();
     } else {
-        const QVariant current = m_hasDetached ? m_detached.value(0) : rowAt(m_pos)->value(0);
-        rowid = current.toLongLong();
+        rowid = m_editRowId;
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral("=?");
         values << rowid;
-        db.execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?").arg(m_owner.m_table, sets.join(QLatin1Char(','))),
-                   values);
+        const QString sql =
+            QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?").arg(m_owner.m_table, sets.join(QLatin1Char(',')));
+        const int changed = db.execute(sql, values);
+        // Another window deleted the row meanwhile: nothing was written.
+        if (changed == 0)
+            throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table));
     }
     // Read the written row back as the database holds it (its key included).
     Database::Statement st(db, m_owner.m_keyedSelect + QStringLiteral(" from \"") + m_owner.m_table +
@@ -377,14 +397,14 @@ void Recordset::update()
         for (int i = 0; i < st.columnCount(); ++i)
             row[i] = st.column(i);
     }
-    const bool added = m_adding;
     m_adding = false;
     m_changes.clear();
     invalidateRows();
-    if (added || m_hasDetached) {
-        m_detached = row;
-        m_hasDetached = true;
-    }
+    // The row written stays the current row until the next move, also when
+    // the change moved it elsewhere in the order of the source (its key is
+    // what the callers read next).
+    m_detached = row;
+    m_hasDetached = !row.isEmpty();
     emit m_owner.rowChanged(m_pos);
 }
 
@@ -397,6 +417,7 @@ void Recordset::deleteCurrent()
     const qint64 rowid = row->value(0).toLongLong();
     m_owner.database().execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
     m_hasDetached = false;
+    m_changes.clear();
     invalidateRows();
     emit m_owner.rowChanged(m_pos);
 }

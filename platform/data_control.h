@@ -80,7 +80,8 @@ private:
     QList<long> m_blockOrder;               // least recently used first
     bool m_adding = false;
     QHash<QString, QVariant> m_changes;     // lower-case name -> value
-    Row m_detached;                         // the row just added, shown until the next move
+    qint64 m_editRowId = 0;                 // the row the changes are for
+    Row m_detached;                         // the row just written, current until the next move
     bool m_hasDetached = false;
 };
 

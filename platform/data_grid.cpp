@@ -159,7 +159,7 @@ void DataGrid::refresh()
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths[i]);
     if (m_source && m_source->isOpen() && m_source->recordset().position() >= 0)
-        selectRow(static_cast<int>(m_source->recordset().position()));
+        showCurrentRow(static_cast<int>(m_source->recordset().position()));
     m_syncing = false;
 }
 
@@ -175,14 +175,25 @@ void DataGrid::onCurrentRow(const QModelIndex &current)
     m_syncing = false;
 }
 
+void DataGrid::showCurrentRow(int row)
+{
+    // Not selectRow(): right to left, it picks the column under the left edge
+    // of the viewport, which is no column when the columns are narrower than
+    // the grid, and then selects nothing.
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0) {
+        selectionModel()->clear();
+        return;
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selectionModel()->setCurrentIndex(m_model->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DataGrid::onSourceMoved(long row)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    if (row >= 0)
-        selectRow(static_cast<int>(row));
-    else
-        clearSelection();
+    showCurrentRow(static_cast<int>(row));
     m_syncing = false;
 }

@@ -32,6 +32,7 @@ public:
 private:
     void onCurrentRow(const QModelIndex &current);
     void onSourceMoved(long row);
+    void showCurrentRow(int row);
 
     DataGridModel *m_model;
     QPointer<DataControl> m_source;

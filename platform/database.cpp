@@ -60,6 +60,21 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create)
         throw DataError(QStringLiteral("cannot key %1").arg(file));
     }
     check("SELECT count(*) FROM sqlite_master");
+    // A key on an empty file reads as a new, empty database; an existing data
+    // file of this program always holds tables. Checked before anything below
+    // writes to the file.
+    if (!create) {
+        sqlite3_stmt *st = nullptr;
+        bool hasTables = false;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            hasTables = sqlite3_column_int64(st, 0) > 0;
+        sqlite3_finalize(st);
+        if (!hasTables) {
+            sqlite3_close(db);
+            throw DataError(QStringLiteral("cannot open %1: no data file").arg(file));
+        }
+    }
     sqlite3_busy_timeout(db, 5000);
     // A saved receipt must survive a killed process or a power cut: the
     // write-ahead log with a full sync at every commit gives that with one
@@ -103,13 +118,22 @@ ConnectionInfo parseConnectionString(const QString &connStr)
     return info;
 }
 
+namespace {
+// A value that would not survive the split on ';' (a folder may hold one as
+// well as a password) goes in double quotes.
+QString quoteValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && value == value.trimmed())
+        return value;
+    const QString doubled = QString(value).replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+} // namespace
+
 QString makeConnectionString(const QString &file, const QString &password)
 {
-    QString pw = password;
-    if (pw.contains(QLatin1Char(';')) || pw.contains(QLatin1Char('"')) || pw != pw.trimmed())
-        pw = QLatin1Char('"') + QString(pw).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file +
-           QStringLiteral(";Jet OLEDB:Database Password=") + pw + QLatin1Char(';');
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoteValue(file) +
+           QStringLiteral(";Jet OLEDB:Database Password=") + quoteValue(password) + QLatin1Char(';');
 }
 
 Database::~Database()

@@ -33,6 +33,16 @@ quint8 byteField(Recordset &rs, const char *name)
     return static_cast<quint8>(qRound(v));
 }
 
+// A port text of the settings row, as stored; an empty text (the data file's
+// form of an empty field as much as Null is) names no port setting.
+QString textField(Recordset &rs, const char *name)
+{
+    const QString v = rs.text(QLatin1String(name));
+    if (v.trimmed().isEmpty())
+        throw DataError(QStringLiteral("%1 is empty").arg(QLatin1String(name)));
+    return v;
+}
+
 quint8 absFlag(Recordset &rs, const char *name)
 {
     const QVariant v = rs.field(QLatin1String(name));
@@ -128,11 +138,11 @@ void FrmLogin::start()
         Adodc2->refresh();
 
         Recordset &rs = Adodc2->recordset();
-        s.PortNumber = rs.text(QStringLiteral("ComPort"));
-        s.PortBaudRate = rs.text(QStringLiteral("BaudRate"));
-        s.PortParity = rs.text(QStringLiteral("Parity"));
-        s.PortDataBits = rs.text(QStringLiteral("Databit"));
-        s.PortStopBits = rs.text(QStringLiteral("Stopbit"));
+        s.PortNumber = textField(rs, "ComPort");
+        s.PortBaudRate = textField(rs, "BaudRate");
+        s.PortParity = textField(rs, "Parity");
+        s.PortDataBits = textField(rs, "Databit");
+        s.PortStopBits = textField(rs, "Stopbit");
         if (s.Edition == 1) {
             const double id = rs.number(QStringLiteral("WIndicatorID"));
             if (id < -32768 || id > 32767)

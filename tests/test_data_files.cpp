@@ -1,0 +1,416 @@
+// The data files that come with a program folder: made only when missing,
+// their first rows, their indexes, the installation settings file, and the
+// make-data-files tool.
+
+#include "platform/database.h"
+#include "platform/install_settings.h"
+#include "station/data_files.h"
+#include "station/login/password.h"
+#include "tests/support/fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray digest(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+std::shared_ptr<Database> openData(const QString &folder, const QString &name,
+                                   const QString &password = testDatabasePassword()) {
+    return Database::open(
+        makeConnectionString(QDir(folder).filePath(QStringLiteral("Data/") + name), password));
+}
+
+// The rows of a query, each as its columns joined by '|'.
+QStringList rows(Database &db, const QString &sql) {
+    Database::Statement st(db, sql);
+    QStringList out;
+    while (st.step()) {
+        QStringList cols;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cols << st.column(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString toolPath() {
+    return qEnvironmentVariable("TOLVAR_BUILD_DIR") + QStringLiteral("/tools/make-data-files");
+}
+
+// Runs the tool; its exit code, or -1 when it did not run.
+int runTool(const QStringList &arguments, QString *output = nullptr) {
+    QProcess p;
+    p.start(toolPath(), arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+}
+
+bool sameSettings(const InstallSettings &a, const InstallSettings &b) {
+    for (int n = 1; n <= 25; ++n)
+        if (a.portDevice(n) != b.portDevice(n))
+            return false;
+    return a.databasePassword == b.databasePassword && a.supplierName == b.supplierName &&
+           a.supplierTelephone == b.supplierTelephone && a.supplierEmail == b.supplierEmail &&
+           a.supplierWeb == b.supplierWeb && a.supplierLogo == b.supplierLogo && a.makerLine == b.makerLine &&
+           a.supportTelephone == b.supportTelephone && a.lastEditDate == b.lastEditDate;
+}
+
+} // namespace
+
+class TestDataFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_fresh; // one folder made once, read by the tests of first rows
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_fresh.isValid());
+        const DataFilesResult r =
+            createDataFiles(m_fresh.path(), testDatabasePassword(), QString::fromUtf8(firstAdmin::Password));
+        QCOMPARE(r.error, QString());
+    }
+    void cleanup() { Database::closeAll(); }
+
+    // --- made only when missing ----------------------------------------------
+
+    void madeOnlyWhenMissing() {
+        QTemporaryDir dir;
+        const QString pw = testDatabasePassword();
+        const QString db = dir.filePath(QStringLiteral("Data/db.mdb"));
+        const QString ind = dir.filePath(QStringLiteral("Data/Indicators.mdb"));
+
+        DataFilesResult r = createDataFiles(dir.path(), pw, QStringLiteral("1234"));
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.created, (QStringList{db, ind}));
+        QVERIFY(r.kept.isEmpty());
+
+        openData(dir.path(), QStringLiteral("db.mdb"))
+            ->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES ('marker', 99)"));
+        openData(dir.path(), QStringLiteral("Indicators.mdb"))
+            ->execute(QStringLiteral("INSERT INTO GetIndicatorData (DataFrameChar) VALUES ('marker')"));
+        Database::closeAll();
+        const QByteArray dbBytes = digest(db);
+        const QByteArray indBytes = digest(ind);
+
+        // A second run touches neither file, whatever admin password it is given.
+        r = createDataFiles(dir.path(), pw, QStringLiteral("9999"));
+        QCOMPARE(r.error, QString());
+        QVERIFY(r.created.isEmpty());
+        QCOMPARE(r.kept, (QStringList{db, ind}));
+        QCOMPARE(digest(db), dbBytes);
+        QCOMPARE(digest(ind), indBytes);
+        QCOMPARE(openData(dir.path(), QStringLiteral("db.mdb"))
+                     ->scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE kalaname='marker'"))
+                     .toInt(),
+                 1);
+        QVERIFY(PasswordMatches(QStringLiteral("1234"),
+                                openData(dir.path(), QStringLiteral("db.mdb"))
+                                    ->scalar(QStringLiteral("SELECT password FROM tblkarbar"))));
+        Database::closeAll();
+
+        // Only the missing one is made again.
+        QVERIFY(QFile::remove(ind));
+        r = createDataFiles(dir.path(), pw, QStringLiteral("1234"));
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.created, QStringList{ind});
+        QCOMPARE(r.kept, QStringList{db});
+        QCOMPARE(digest(db), dbBytes);
+        QCOMPARE(openData(dir.path(), QStringLiteral("Indicators.mdb"))
+                     ->scalar(QStringLiteral("SELECT count(*) FROM GetIndicatorData"))
+                     .toInt(),
+                 0);
+        Database::closeAll();
+        // Nothing is left behind but the two files.
+        QStringList left = QDir(dir.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("Indicators.mdb"), QStringLiteral("db.mdb")}));
+    }
+
+    void filesAreKeyed() {
+        for (const char *name : {"db.mdb", "Indicators.mdb"}) {
+            const QString file = m_fresh.filePath(QStringLiteral("Data/") + QLatin1String(name));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.read(16).startsWith("SQLite format 3"), name);
+            QVERIFY_THROWS_EXCEPTION(DataError,
+                                     openData(m_fresh.path(), QLatin1String(name), QStringLiteral("wrong")));
+            QVERIFY(openData(m_fresh.path(), QLatin1String(name)));
+        }
+    }
+
+    // --- first rows ----------------------------------------------------------
+
+    void adminRow() {
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        const QStringList users =
+            rows(*db, QStringLiteral("SELECT karbarid, karbarname, abs(admin) FROM tblkarbar"));
+        QCOMPARE(users, QStringList{QStringLiteral("1|") + QString::fromUtf8(TestFolder::AdminName) +
+                                    QStringLiteral("|1")});
+        const QString stored = db->scalar(QStringLiteral("SELECT password FROM tblkarbar")).toString();
+        static const QRegularExpression form(
+            QStringLiteral("^pbkdf2-sha256\\$\\d+\\$[0-9a-f]{32}\\$[0-9a-f]{64}$"));
+        QVERIFY2(form.match(stored).hasMatch(), qPrintable(stored));
+        QVERIFY(PasswordMatches(QString::fromUtf8(TestFolder::AdminPassword), stored));
+        QVERIFY(!PasswordMatches(QStringLiteral("1235"), stored));
+    }
+
+    void settingsRow() {
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        QCOMPARE(
+            rows(*db, QStringLiteral(
+                          "SELECT ComPort, BaudRate, Parity, Databit, Stopbit, SW, CN, Sgn FROM TblSeting")),
+            QStringList{QStringLiteral("1|9600|n|8|1|2|6|13")});
+        // The chosen model is one of the library's, with the same frame values.
+        const QStringList chosen =
+            rows(*db, QStringLiteral("SELECT WIndicatorID, WIndicatorName, SW, CN, Sgn FROM TblSeting"));
+        QCOMPARE(chosen.size(), 1);
+        const QStringList parts = chosen[0].split(QLatin1Char('|'));
+        auto ind = openData(m_fresh.path(), QStringLiteral("Indicators.mdb"));
+        QCOMPARE(rows(*ind, QStringLiteral(
+                                "SELECT ID, FarsiIndicator, StartWeight, CountNum, Sign FROM TblIndicators "
+                                "WHERE ID=") +
+                                QString::number(parts[0].toInt())),
+                 QStringList{chosen[0]});
+    }
+
+    void masterRows_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("goods") << "TblKala"
+                               << "kalaid"
+                               << "kalaname"
+                               << "kalaCode";
+        QTest::newRow("customers") << "tblmoshtari"
+                                   << "moshtariid"
+                                   << "moshtariname"
+                                   << "moshtaricode";
+        QTest::newRow("drivers") << "tblRanande"
+                                 << "Ranandeid"
+                                 << "RanandeName"
+                                 << "RanandeCode";
+        QTest::newRow("places") << "tblmabdamaghsad"
+                                << "Mabdamaghsadid"
+                                << "MabdamaghsadName"
+                                << "MabdamaghsadCode";
+        QTest::newRow("vehicle types") << "tblkhodrotype"
+                                       << "KhodroID"
+                                       << "KhodroName"
+                                       << "KhodroCode";
+    }
+    void masterRows() {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        QCOMPARE(rows(*db, QStringLiteral("SELECT %1, %2, %3 FROM %4").arg(key, name, code, table)),
+                 QStringList{QStringLiteral("1|-|0")});
+        // The code 0 is reserved: a second row with it is refused.
+        QVERIFY_THROWS_EXCEPTION(
+            DataError,
+            db->execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('x', 0)").arg(table, name, code)));
+    }
+
+    void otherTablesStartEmpty() {
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QrFixWeight")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QrMain")).toInt(), 0);
+        auto ind = openData(m_fresh.path(), QStringLiteral("Indicators.mdb"));
+        QCOMPARE(ind->scalar(QStringLiteral("SELECT count(*) FROM GetIndicatorData")).toInt(), 0);
+    }
+
+    void reportRows() {
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        const QStringList files =
+            rows(*db, QStringLiteral("SELECT RptName FROM tblreports ORDER BY ReportName"));
+        QVERIFY(files.contains(QStringLiteral("RptBasculeReport.rpt")));
+        const QStringList titles = rows(*db, QStringLiteral("SELECT ReportName FROM tblreports"));
+        for (const QString &t : titles)
+            QVERIFY(!t.trimmed().isEmpty());
+        // Every report offered has its template in the installation.
+        const QString source = qEnvironmentVariable("TOLVAR_SOURCE_DIR");
+        QVERIFY(!source.isEmpty());
+        for (const QString &f : files)
+            QVERIFY2(QFile::exists(source + QStringLiteral("/install/Reports/") + f), qPrintable(f));
+    }
+
+    void indicatorModels() {
+        auto ind = openData(m_fresh.path(), QStringLiteral("Indicators.mdb"));
+        QCOMPARE(
+            rows(*ind, QStringLiteral("SELECT Sign, StartWeight, CountNum FROM TblIndicators WHERE ID=21")),
+            QStringList{QStringLiteral("61|3|6")});
+        // Every model fits what the windows hold: ids 1 to 255, one-digit
+        // positions and counts, a delimiter code of one byte, a name.
+        QVERIFY(ind->scalar(QStringLiteral("SELECT count(*) FROM TblIndicators")).toInt() > 1);
+        QCOMPARE(
+            ind->scalar(QStringLiteral("SELECT count(*) FROM TblIndicators WHERE NOT (ID BETWEEN 1 AND 255 "
+                                       "AND StartWeight BETWEEN 1 AND 9 AND CountNum BETWEEN 1 AND 9 "
+                                       "AND Sign BETWEEN 0 AND 255 AND CountByte > 0 "
+                                       "AND length(trim(FarsiIndicator)) > 0)"))
+                .toInt(),
+            0);
+    }
+
+    // --- indexes: the lookups of the windows never scan a whole table ---------
+
+    void lookupsUseIndexes_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("open receipt of a plate on a day")
+            << "SELECT * FROM TblMain WHERE Khodroid=1234567 AND Compelet=0 AND Tarikh=14030105";
+        QTest::newRow("receipts of a plate") << "SELECT * FROM TblMain WHERE Khodroid=1234567";
+        QTest::newRow("date range")
+            << "SELECT * FROM TblMain WHERE Tarikh >= 14030101 AND Tarikh <= 14030131";
+        QTest::newRow("receipt by id") << "SELECT * FROM QrMain WHERE ID=5";
+        QTest::newRow("receipts of a date range in the view")
+            << "SELECT * FROM QrMain WHERE Tarikh >= 14030101 AND Tarikh <= 14030131";
+        QTest::newRow("goods of receipts") << "SELECT * FROM TblMain WHERE Kalaid=5";
+        QTest::newRow("customer of receipts") << "SELECT * FROM TblMain WHERE Moshtariid=5";
+        QTest::newRow("empty weight of a plate") << "SELECT * FROM QrFixWeight WHERE PelakID=1234567";
+        QTest::newRow("goods by code") << "SELECT * FROM TblKala WHERE kalaCode=5";
+        QTest::newRow("customer by code") << "SELECT * FROM tblmoshtari WHERE moshtaricode=5";
+        QTest::newRow("driver by code") << "SELECT * FROM tblRanande WHERE RanandeCode=5";
+        QTest::newRow("place by code") << "SELECT * FROM tblmabdamaghsad WHERE MabdamaghsadCode=5";
+        QTest::newRow("vehicle type by code") << "SELECT * FROM tblkhodrotype WHERE KhodroCode=5";
+        QTest::newRow("user by id") << "SELECT * FROM tblkarbar WHERE karbarid=5";
+    }
+    void lookupsUseIndexes() {
+        QFETCH(QString, query);
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        const QStringList plan = rows(*db, QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+        QVERIFY(!plan.isEmpty());
+        for (const QString &step : plan)
+            QVERIFY2(!step.section(QLatin1Char('|'), 3).startsWith(QLatin1String("SCAN")), qPrintable(step));
+    }
+
+    void receiptListNeedsNoSort() {
+        // The main window pages through the newest receipts first: the order
+        // comes from the key, never from sorting every receipt.
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        const QStringList plan = rows(
+            *db,
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM QrMain ORDER BY id DESC LIMIT 256 OFFSET 0"));
+        QVERIFY(!plan.isEmpty());
+        for (const QString &step : plan)
+            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+    }
+
+    // --- the installation settings file ---------------------------------------
+
+    void installationFileHoldsTheDefaults() {
+        const QString source = qEnvironmentVariable("TOLVAR_SOURCE_DIR");
+        QVERIFY(!source.isEmpty());
+        const QString ini = source + QStringLiteral("/install/Tolvar.ini");
+        QVERIFY(QFile::exists(ini));
+        const InstallSettings fromFile = InstallSettings::load(ini);
+        const InstallSettings defaults = InstallSettings::load(QStringLiteral("/nonexistent/Tolvar.ini"));
+        QVERIFY(sameSettings(fromFile, defaults));
+        QVERIFY(!defaults.databasePassword.isEmpty());
+        QCOMPARE(fromFile.supplierName, defaults.supplierName); // Persian text read back alike
+
+        // The file the build writes holds them too.
+        QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("Tolvar.ini"));
+        QVERIFY(InstallSettings::writeDefaults(written));
+        QVERIFY(sameSettings(InstallSettings::load(written), defaults));
+    }
+
+    void installationFileOverrides() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Tolvar.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nPassword=another\n[Ports]\n1=/dev/ttyUSB0\n");
+        f.close();
+        const InstallSettings s = InstallSettings::load(ini);
+        const InstallSettings defaults = InstallSettings::load(QStringLiteral("/nonexistent/Tolvar.ini"));
+        QCOMPARE(s.databasePassword, QStringLiteral("another"));
+        QCOMPARE(s.supplierName, defaults.supplierName);
+        if (qEnvironmentVariableIsEmpty("TOLVAR_PORT_1"))
+            QCOMPARE(s.portDevice(1), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(s.portDevice(2), defaults.portDevice(2));
+        QCOMPARE(s.portDevice(0), QString());
+        QCOMPARE(s.portDevice(26), QString());
+    }
+
+    // --- the make-data-files tool ---------------------------------------------
+
+    void toolMakesFilesWithTheGivenAdminPassword() {
+        QVERIFY2(QFile::exists(toolPath()), qPrintable(toolPath()));
+        QTemporaryDir dir;
+        QString out;
+        QCOMPARE(runTool({dir.path(), QStringLiteral("--admin-password"), QStringLiteral("5678")}, &out), 0);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Data/db.mdb"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Data/Indicators.mdb"))));
+        const QVariant stored = openData(dir.path(), QStringLiteral("db.mdb"))
+                                    ->scalar(QStringLiteral("SELECT password FROM tblkarbar"));
+        QVERIFY(PasswordMatches(QStringLiteral("5678"), stored));
+        QVERIFY(!PasswordMatches(QStringLiteral("1234"), stored));
+        Database::closeAll();
+
+        // Run again: both files kept as they are.
+        const QByteArray bytes = digest(dir.filePath(QStringLiteral("Data/db.mdb")));
+        QCOMPARE(runTool({dir.path()}, &out), 0);
+        QVERIFY2(out.contains(QLatin1String("kept")), qPrintable(out));
+        QCOMPARE(digest(dir.filePath(QStringLiteral("Data/db.mdb"))), bytes);
+    }
+
+    void toolUsesTheFoldersDatabasePassword() {
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(QStringLiteral("Tolvar.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Database]\nPassword=Folder-Own-Password\n");
+        ini.close();
+        QCOMPARE(runTool({dir.path()}), 0);
+        QVERIFY_THROWS_EXCEPTION(DataError, openData(dir.path(), QStringLiteral("db.mdb")));
+        const QVariant stored =
+            openData(dir.path(), QStringLiteral("db.mdb"), QStringLiteral("Folder-Own-Password"))
+                ->scalar(QStringLiteral("SELECT password FROM tblkarbar"));
+        QVERIFY(PasswordMatches(QString::fromUtf8(firstAdmin::Password), stored));
+        QVERIFY(
+            openData(dir.path(), QStringLiteral("Indicators.mdb"), QStringLiteral("Folder-Own-Password")));
+    }
+
+    void toolRefusesBadArguments_data() {
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("letters in the password") << QStringList{"--admin-password", "12ab"};
+        QTest::newRow("empty password") << QStringList{"--admin-password", ""};
+        QTest::newRow("nine digits") << QStringList{"--admin-password", "123456789"};
+        QTest::newRow("negative") << QStringList{"--admin-password", "-5"};
+        QTest::newRow("Persian digits") << QStringList{"--admin-password", QStringLiteral("۱۲۳۴")};
+        QTest::newRow("password option without value") << QStringList{"--admin-password"};
+        QTest::newRow("unknown option") << QStringList{"--force"};
+    }
+    void toolRefusesBadArguments() {
+        QFETCH(QStringList, extra);
+        QTemporaryDir dir;
+        QString out;
+        const int code = runTool(QStringList{dir.path()} + extra, &out);
+        QVERIFY2(code > 0, qPrintable(out));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/db.mdb"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/Indicators.mdb"))));
+    }
+
+    void toolNeedsAFolder() { QVERIFY(runTool({}) > 0); }
+};
+
+QTEST_GUILESS_MAIN(TestDataFiles)
+#include "test_data_files.moc"

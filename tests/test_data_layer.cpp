@@ -1,0 +1,999 @@
+// The data layer: opening the password-protected data files, the data control
+// and its record set, the receipt view, the pick list and the grid.
+
+#include "platform/data_combo.h"
+#include "platform/data_control.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+#include "tests/support/fixture.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Every file under a folder with a digest of its bytes: a failed open must
+// leave this unchanged.
+QMap<QString, QByteArray> snapshot(const QString &folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+std::unique_ptr<DataControl> openSource(const QString &connStr, const QString &sql) {
+    auto c = std::make_unique<DataControl>(QStringLiteral("Adodc1"));
+    c->setConnectionString(connStr);
+    c->setRecordSource(sql);
+    c->refresh();
+    return c;
+}
+
+// A plain SQLite file, without any key, holding a users table.
+void writePlainSqlite(const QString &file) {
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE tblkarbar (karbarid INTEGER PRIMARY KEY, karbarname TEXT);"
+                          "INSERT INTO tblkarbar VALUES (1, 'x');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// n receipts with ids 1..n in one transaction: id i has plate 1000000+i and
+// first weight 10*i.
+void addReceipts(TestFolder &f, int n) {
+    auto db = Database::open(f.connStr());
+    db->begin();
+    for (int i = 1; i <= n; ++i)
+        db->execute(
+            QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, "
+                           "Firstw, Secendw, Compelet) VALUES (?, ?, ?, 'ب', 1, 1, ?, 0, 0)"),
+            {i, 14030101 + i % 28, 1000000.0 + i, 10.0 * i});
+    db->commit();
+}
+
+void addKala(TestFolder &f, const QStringList &names) {
+    for (const QString &name : names)
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) "
+                              "VALUES (?, (SELECT max(kalaCode) + 1 FROM TblKala), '')"),
+               {name});
+}
+
+qint64 kalaId(TestFolder &f, const QString &name) {
+    return f.scalar(QStringLiteral("SELECT min(kalaid) FROM TblKala WHERE kalaname=?"), {name}).toLongLong();
+}
+
+} // namespace
+
+class TestDataLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { seam::testing::enable(); }
+
+    // --- opening the data files --------------------------------------------
+
+    void openFailure_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("wrong database password") << "wrong password";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("plain SQLite file") << "plain";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("not a database at all") << "text";
+    }
+    void openFailure() {
+        QFETCH(QString, kind);
+        TestFolder f;
+        const QString file = f.file(QStringLiteral("Data/db.mdb"));
+        QString password = testDatabasePassword();
+        if (kind == QLatin1String("wrong password")) {
+            password += QLatin1Char('x');
+        } else {
+            QFile::remove(file);
+            if (kind == QLatin1String("plain")) {
+                writePlainSqlite(file);
+                QFile plain(file);
+                QVERIFY(plain.open(QIODevice::ReadOnly));
+                QVERIFY(plain.read(15) == "SQLite format 3"); // really unencrypted
+            } else if (kind == QLatin1String("empty")) {
+                QFile empty(file);
+                QVERIFY(empty.open(QIODevice::WriteOnly));
+            } else if (kind == QLatin1String("text")) {
+                QFile text(file);
+                QVERIFY(text.open(QIODevice::WriteOnly));
+                text.write(QByteArray("this is no data file\n").repeated(300));
+            }
+        }
+        const QString connStr = makeConnectionString(file, password);
+        const auto before = snapshot(f.path());
+
+        QVERIFY_THROWS_EXCEPTION(DataError, Database::open(connStr));
+        DataControl control;
+        control.setConnectionString(connStr);
+        control.setRecordSource(QStringLiteral("select * from tblkarbar"));
+        QVERIFY_THROWS_EXCEPTION(DataError, control.refresh());
+        QVERIFY(!control.isOpen());
+        QCOMPARE(control.recordCount(), 0L);
+        QVERIFY(control.recordset().isEmpty());
+
+        Database::closeAll();
+        QCOMPARE(snapshot(f.path()), before);
+        if (kind == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void rightPasswordOpensAfterAWrongOne() {
+        TestFolder f;
+        const QString file = f.file(QStringLiteral("Data/db.mdb"));
+        QVERIFY_THROWS_EXCEPTION(DataError,
+                                 Database::open(makeConnectionString(file, QStringLiteral("nope"))));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from tblkarbar"));
+        QCOMPARE(c->recordCount(), 1L);
+    }
+
+    void connectionStringRoundTrip_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << "/a/Data/db.mdb"
+                               << "Vir-Tolvar-1403";
+        QTest::newRow("semicolon and quote in password") << "/a/Data/db.mdb"
+                                                         << "p;w\"d";
+        QTest::newRow("blanks around password") << "/a/Data/db.mdb"
+                                                << " pw ";
+        QTest::newRow("equals sign in password") << "/a/Data/db.mdb"
+                                                 << "a=b";
+        QTest::newRow("semicolon in folder") << "/a;b/Data/db.mdb"
+                                             << "pw";
+        QTest::newRow("Persian folder") << "/home/ترازو/Data/db.mdb"
+                                        << "pw";
+    }
+    void connectionStringRoundTrip() {
+        QFETCH(QString, file);
+        QFETCH(QString, password);
+        const QString s = makeConnectionString(file, password);
+        QVERIFY(s.startsWith(QLatin1String("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")));
+        const ConnectionInfo info = parseConnectionString(s);
+        QCOMPARE(info.dataSource, file);
+        QCOMPARE(info.password, password);
+    }
+
+    void closeFileThenReopen() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala"));
+        QCOMPARE(c->recordset().text(QStringLiteral("kalaname")), QStringLiteral("-"));
+        Database::closeFile(f.file(QStringLiteral("Data/db.mdb")));
+        // A control that was open reads and writes again on the reopened file.
+        c->recordset().addNew();
+        c->recordset().setField(QStringLiteral("kalaname"), QStringLiteral("after close"));
+        c->recordset().update();
+        c->refresh();
+        QCOMPARE(c->recordCount(), 2L);
+        Database::closeFile(f.file(QStringLiteral("Data/db.mdb")));
+        auto d = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        QCOMPARE(d->recordCount(), 2L);
+        d->recordset().moveLast();
+        QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("after close"));
+    }
+
+    // --- names, positions and reading --------------------------------------
+
+    void namesIgnoreCase_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("readName");
+        QTest::addColumn<QString>("writeName");
+        QTest::addColumn<QString>("check"); // reads the written value from the file
+        QTest::newRow("TblMoshtari") << "select * from TblMoshtari"
+                                     << "MoshtariName"
+                                     << "moshtariname"
+                                     << "SELECT moshtariname FROM tblmoshtari WHERE moshtariid=1";
+        QTest::newRow("tblmoshtari") << "select * from tblmoshtari"
+                                     << "moshtariname"
+                                     << "MOSHTARINAME"
+                                     << "SELECT moshtariname FROM tblmoshtari WHERE moshtariid=1";
+        QTest::newRow("SW") << "select * from TblSeting"
+                            << "SW"
+                            << "sw"
+                            << "SELECT SW FROM TblSeting";
+        QTest::newRow("sw") << "SELECT * FROM tblseting"
+                            << "sw"
+                            << "Sw"
+                            << "SELECT sw FROM tblseting";
+    }
+    void namesIgnoreCase() {
+        QFETCH(QString, source);
+        QFETCH(QString, readName);
+        QFETCH(QString, writeName);
+        QFETCH(QString, check);
+        TestFolder f;
+        auto c = openSource(f.connStr(), source);
+        Recordset &rs = c->recordset();
+        QVERIFY(rs.hasField(readName));
+        QVERIFY(!rs.field(readName).isNull());
+        QCOMPARE(rs.field(readName), rs.field(readName.toUpper()));
+        const QVariant written = readName.compare(QLatin1String("sw"), Qt::CaseInsensitive) == 0
+                                     ? QVariant(7)
+                                     : QVariant(QStringLiteral("نام تازه"));
+        rs.setField(writeName, written);
+        QCOMPARE(rs.field(readName).toString(), written.toString()); // kept until update
+        rs.update();
+        QCOMPARE(rs.field(readName).toString(), written.toString());
+        QCOMPARE(f.scalar(check).toString(), written.toString());
+    }
+
+    void unknownFieldFails() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala"));
+        QVERIFY(!c->recordset().hasField(QStringLiteral("nosuchfield")));
+        QVERIFY_THROWS_EXCEPTION(DataError, c->recordset().field(QStringLiteral("nosuchfield")));
+        QVERIFY_THROWS_EXCEPTION(DataError, c->recordset().setField(QStringLiteral("nosuchfield"), 1));
+        // The hidden row key of a writable source is no field of it.
+        QVERIFY(!c->recordset().fieldNames().contains(QStringLiteral("__rowid__")));
+        QCOMPARE(c->recordset().fieldNames(),
+                 (QStringList{QStringLiteral("kalaid"), QStringLiteral("kalaname"),
+                              QStringLiteral("kalaCode"), QStringLiteral("Ghaymat")}));
+    }
+
+    void missingTableFailsAtRefresh() {
+        TestFolder f;
+        DataControl c;
+        c.setConnectionString(f.connStr());
+        c.setRecordSource(QStringLiteral("select * from NoSuchTable"));
+        QVERIFY_THROWS_EXCEPTION(DataError, c.refresh());
+        c.setRecordSource(QStringLiteral("select nosuchfield from TblKala"));
+        QVERIFY_THROWS_EXCEPTION(DataError, c.refresh());
+        QVERIFY(!c.isOpen());
+    }
+
+    void refreshPositionsOnFirstRow() {
+        TestFolder f;
+        addKala(f, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        auto c = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala where kalaid > 1 order by kalaname"));
+        Recordset &rs = c->recordset();
+        QCOMPARE(rs.position(), 0L);
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("a"));
+        rs.moveLast();
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("c"));
+        // A new record source takes effect at the next refresh only.
+        c->setRecordSource(QStringLiteral("select * from TblKala where kalaid > 1 order by kalaname desc"));
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("c"));
+        QSignalSpy refreshed(c.get(), &DataControl::refreshed);
+        c->refresh();
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(rs.position(), 0L);
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("c"));
+        QCOMPARE(c->recordCount(), 3L);
+    }
+
+    void emptyResult() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid=0"));
+        Recordset &rs = c->recordset();
+        QCOMPARE(c->recordCount(), 0L);
+        QVERIFY(rs.isEmpty());
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.position(), -1L);
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.field(QStringLiteral("kalaname")));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.setField(QStringLiteral("kalaname"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.deleteCurrent());
+        rs.moveLast();
+        QCOMPARE(rs.position(), -1L);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 1);
+    }
+
+    void nullFieldReadsEmpty() {
+        TestFolder f;
+        f.exec(QStringLiteral(
+            "INSERT INTO TblKala (kalaid, kalaname, kalaCode, Ghaymat) VALUES (5, NULL, 5, NULL)"));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid=5"));
+        Recordset &rs = c->recordset();
+        const QVariant v = rs.field(QStringLiteral("Ghaymat"));
+        QVERIFY(v.isNull());
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.number(QStringLiteral("Ghaymat")));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.text(QStringLiteral("kalaname")));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.integer(QStringLiteral("ghaymat")));
+        QCOMPARE(rs.number(QStringLiteral("kalaCode")), 5.0);
+        QCOMPARE(rs.text(QStringLiteral("kalaCode")),
+                 QStringLiteral("5")); // a whole number reads as its digits
+    }
+
+    // --- writing ------------------------------------------------------------
+
+    void addNewAssignsKey() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        Recordset &rs = c->recordset();
+        QCOMPARE(c->recordCount(), 1L);
+        rs.addNew();
+        QVERIFY(rs.field(QStringLiteral("kalaid")).isNull()); // assigned when written
+        rs.setField(QStringLiteral("KalaName"), QStringLiteral("سيمان"));
+        rs.setField(QStringLiteral("kalacode"), 12);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(),
+                 1); // nothing before update
+        rs.update();
+        const qint64 id = rs.integer(QStringLiteral("kalaid"));
+        QVERIFY(id > 1);
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("سيمان"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {id}).toString(),
+                 QStringLiteral("سيمان"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT kalaCode FROM TblKala WHERE kalaid=?"), {id}).toDouble(),
+                 12.0);
+        QCOMPARE(c->recordCount(), 2L); // exact right after the write
+
+        // A second row from the same record set gets its own key.
+        rs.addNew();
+        rs.setField(QStringLiteral("kalaname"), QStringLiteral("ماسه"));
+        rs.update();
+        QVERIFY(rs.integer(QStringLiteral("kalaid")) > id);
+        QCOMPARE(c->recordCount(), 3L);
+    }
+
+    void addNewOnEmptySource() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));
+        Recordset &rs = c->recordset();
+        QVERIFY(rs.isEmpty());
+        rs.addNew();
+        rs.setField(QStringLiteral("Tarikh"), 14030105);
+        rs.setField(QStringLiteral("Khodroid"), 1234567);
+        rs.update();
+        QCOMPARE(rs.integer(QStringLiteral("id")),
+                 f.scalar(QStringLiteral("SELECT max(id) FROM TblMain")).toLongLong());
+        QCOMPARE(rs.integer(QStringLiteral("Compelet")), 0); // defaults of the file are read back too
+        QCOMPARE(rs.number(QStringLiteral("Firstw")), 0.0);
+    }
+
+    void updateInPlace() {
+        TestFolder f;
+        addKala(f, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        const qint64 b = kalaId(f, QStringLiteral("b"));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname"));
+        Recordset &rs = c->recordset();
+        rs.move(2); // "-", a, b, c
+        QCOMPARE(rs.integer(QStringLiteral("kalaid")), b);
+        rs.setField(QStringLiteral("kalaname"), QStringLiteral("z"));
+        rs.setField(QStringLiteral("Ghaymat"), QStringLiteral("2500"));
+        rs.update();
+        // The changed row stays current, even though it now sorts last.
+        QCOMPARE(rs.integer(QStringLiteral("kalaid")), b);
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("z"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {b}).toString(),
+                 QStringLiteral("z"));
+        QCOMPARE(
+            f.scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE kalaname IN ('a','c','-')")).toInt(),
+            3);
+        QCOMPARE(c->recordCount(), 4L);
+        // A second change of the same row goes to the same row.
+        rs.setField(QStringLiteral("Ghaymat"), QStringLiteral("3000"));
+        rs.update();
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Ghaymat FROM TblKala WHERE kalaid=?"), {b}).toString(),
+                 QStringLiteral("3000"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE Ghaymat <> ''")).toInt(), 1);
+    }
+
+    void updateAfterRowVanished() {
+        // Another window deleted the row being edited; the write must fail
+        // rather than crash or land on another row.
+        TestFolder f;
+        addKala(f, {QStringLiteral("a"), QStringLiteral("b")});
+        auto c =
+            openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid > 1 order by kalaid"));
+        Recordset &rs = c->recordset();
+        const qint64 a = rs.integer(QStringLiteral("kalaid"));
+        rs.setField(QStringLiteral("Ghaymat"), QStringLiteral("10"));
+        f.exec(QStringLiteral("DELETE FROM TblKala WHERE kalaid=?"), {a});
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.update());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE Ghaymat='10'")).toInt(), 0);
+    }
+
+    void boundValuesArriveUnchanged_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("single quote") << "O'Brien's";
+        QTest::newRow("statement in a value") << "x'); DROP TABLE TblKala; --";
+        QTest::newRow("semicolons") << "a;b;;c;";
+        QTest::newRow("double quotes") << "\"quoted\" \"\"";
+        QTest::newRow("question marks") << "? ?1 :a @b $c";
+        QTest::newRow("Persian with blanks") << "  شركت «نمونه» ; تهران  ";
+        QTest::newRow("line breaks") << "line1\r\nline2\n";
+    }
+    void boundValuesArriveUnchanged() {
+        QFETCH(QString, value);
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala"));
+        Recordset &rs = c->recordset();
+        rs.addNew();
+        rs.setField(QStringLiteral("kalaname"), value);
+        rs.update();
+        const qint64 id = rs.integer(QStringLiteral("kalaid"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {id}).toString(),
+                 value);
+        // In place as well, on the settings row.
+        auto s = openSource(f.connStr(), QStringLiteral("select * from TblSeting"));
+        s->recordset().setField(QStringLiteral("CompanyDetail"), value);
+        s->recordset().update();
+        QCOMPARE(f.scalar(QStringLiteral("SELECT CompanyDetail FROM TblSeting")).toString(), value);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblSeting")).toInt(), 1);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 2);
+    }
+
+    void deleteCurrentOnly() {
+        TestFolder f;
+        addReceipts(f, 5);
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain order by id desc"));
+        Recordset &rs = c->recordset();
+        rs.move(1);
+        QCOMPARE(rs.integer(QStringLiteral("id")), 4);
+        rs.deleteCurrent();
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 4);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblMain WHERE id=4")).toInt(), 0);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM TblMain ORDER BY id)"))
+                     .toString(),
+                 QStringLiteral("1,2,3,5"));
+        c->refresh();
+        QCOMPARE(c->recordCount(), 4L);
+
+        // The last row, and a row just added.
+        rs.moveLast();
+        QCOMPARE(rs.integer(QStringLiteral("id")), 1);
+        rs.deleteCurrent();
+        rs.addNew();
+        rs.setField(QStringLiteral("Tarikh"), 14030101);
+        rs.update();
+        const qint64 added = rs.integer(QStringLiteral("id"));
+        rs.deleteCurrent();
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblMain WHERE id=?"), {added}).toInt(), 0);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM TblMain ORDER BY id)"))
+                     .toString(),
+                 QStringLiteral("2,3,5"));
+    }
+
+    void moving() {
+        TestFolder f;
+        addReceipts(f, 10);
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain order by id"));
+        Recordset &rs = c->recordset();
+        QSignalSpy moved(c.get(), &DataControl::currentChanged);
+        rs.moveLast();
+        QCOMPARE(rs.position(), 9L);
+        QCOMPARE(rs.integer(QStringLiteral("id")), 10);
+        rs.move(3);
+        QCOMPARE(rs.integer(QStringLiteral("id")), 4);
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(moved.last().at(0).toLongLong(), 3LL);
+        rs.moveNext();
+        QCOMPARE(rs.integer(QStringLiteral("id")), 5);
+        rs.movePrevious();
+        rs.movePrevious();
+        QCOMPARE(rs.integer(QStringLiteral("id")), 3);
+        rs.moveFirst();
+        QCOMPARE(rs.integer(QStringLiteral("id")), 1);
+        rs.move(50); // past the end: the last row
+        QCOMPARE(rs.integer(QStringLiteral("id")), 10);
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.field(QStringLiteral("id")));
+        rs.move(-1);
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.field(QStringLiteral("id")));
+    }
+
+    // --- sources that are not one table -------------------------------------
+
+    void readOnlySources_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<long>("rows");
+        QTest::newRow("receipt view") << "select * from QrMain order by ID desc" << 3L;
+        QTest::newRow("join")
+            << "select m.id, k.kalaname from TblMain m inner join TblKala k on k.kalaid = m.Kalaid" << 3L;
+        QTest::newRow("comma join") << "select * from TblMain, TblKala where TblKala.kalaid = TblMain.Kalaid"
+                                    << 3L;
+        QTest::newRow("subquery in the list")
+            << "select id, (select kalaname from TblKala where kalaid = Kalaid) as n from TblMain" << 3L;
+        QTest::newRow("subquery as source") << "select * from (select * from TblKala where kalaid > 0)" << 1L;
+        QTest::newRow("union")
+            << "select kalaid from TblKala where kalaid = 1 union select id from TblMain where id = 2" << 2L;
+        QTest::newRow("grouping") << "select Kalaid, count(*) as n from TblMain group by Kalaid" << 1L;
+    }
+    void readOnlySources() {
+        QFETCH(QString, source);
+        QFETCH(long, rows);
+        TestFolder f;
+        addReceipts(f, 3);
+        auto c = openSource(f.connStr(), source);
+        Recordset &rs = c->recordset();
+        QCOMPARE(c->recordCount(), rows);
+        QVERIFY(!rs.field(rs.fieldNames().first()).isNull());
+        const auto before = f.scalar(QStringLiteral("SELECT (SELECT count(*) FROM TblKala) || '/' || "
+                                                    "(SELECT count(*) FROM TblMain) || '/' || "
+                                                    "(SELECT group_concat(kalaname) FROM TblKala)"));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.addNew());
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.setField(rs.fieldNames().last(), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.update());
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.deleteCurrent());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT (SELECT count(*) FROM TblKala) || '/' || "
+                                         "(SELECT count(*) FROM TblMain) || '/' || "
+                                         "(SELECT group_concat(kalaname) FROM TblKala)")),
+                 before);
+    }
+
+    // --- many rows ----------------------------------------------------------
+
+    void manyRows_data() {
+        QTest::addColumn<int>("receipts");
+        QTest::addColumn<bool>("newestFirst");
+        QTest::newRow("1000 newest first") << 1000 << true;
+        QTest::newRow("1000 oldest first") << 1000 << false;
+        QTest::newRow("exactly one block") << int(DataControl::BlockSize) << true;
+        // More rows than the record set keeps in memory at once.
+        QTest::newRow("20000 newest first") << 20000 << true;
+    }
+    void manyRows() {
+        QFETCH(int, receipts);
+        QFETCH(bool, newestFirst);
+        TestFolder f;
+        addReceipts(f, receipts);
+        auto c =
+            openSource(f.connStr(), newestFirst ? QStringLiteral("select * from TblMain order by id desc")
+                                                : QStringLiteral("select * from TblMain order by id"));
+        Recordset &rs = c->recordset();
+        auto expectedId = [&](long row) { return newestFirst ? receipts - row : row + 1; };
+        QCOMPARE(c->recordCount(), long(receipts));
+        QCOMPARE(rs.integer(QStringLiteral("id")), expectedId(0));
+
+        QRandomGenerator rng(12345);
+        QList<long> positions{0, 1, 255, 256, 257, long(receipts) - 1, long(receipts) - 2, 511, 512};
+        for (int i = 0; i < 200; ++i)
+            positions << long(rng.bounded(receipts));
+        positions << 0 << 300; // back to blocks read long ago
+        const int idColumn = int(rs.fieldNames().indexOf(QStringLiteral("id")));
+        const int weightColumn = int(rs.fieldNames().indexOf(QStringLiteral("Firstw")));
+        for (long p : std::as_const(positions)) {
+            if (p >= receipts)
+                continue;
+            rs.move(p);
+            QCOMPARE(rs.position(), p);
+            QCOMPARE(rs.integer(QStringLiteral("id")), expectedId(p));
+            QCOMPARE(rs.number(QStringLiteral("Firstw")), 10.0 * expectedId(p));
+            QCOMPARE(rs.value(p, idColumn).toLongLong(), qint64(expectedId(p)));
+            QCOMPARE(rs.value(p, weightColumn).toDouble(), 10.0 * expectedId(p));
+        }
+        QVERIFY(!rs.value(receipts, idColumn).isValid()); // no row past the end
+        QCOMPARE(c->recordCount(), long(receipts));
+        rs.moveLast();
+        QCOMPARE(rs.integer(QStringLiteral("id")), expectedId(receipts - 1));
+
+        // The count stays exact after a write, also when the last block is read first.
+        rs.addNew();
+        rs.setField(QStringLiteral("Tarikh"), 14030101);
+        rs.update();
+        QVERIFY(rs.value(receipts + 5, idColumn).isNull());
+        QCOMPARE(c->recordCount(), long(receipts) + 1);
+        c->refresh();
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(c->recordCount(), long(receipts) + 1);
+    }
+
+    void countAfterReadingPastTheEnd() {
+        // Reading a row far past the end first must not make up a count.
+        TestFolder f;
+        addReceipts(f, 300);
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain order by id"));
+        Recordset &rs = c->recordset();
+        c->refresh();
+        QVERIFY(!rs.value(5000, 0).isValid());
+        QCOMPARE(c->recordCount(), 300L);
+    }
+
+    // --- the receipt view ---------------------------------------------------
+
+    void receiptView_data() {
+        QTest::addColumn<double>("plate");
+        QTest::addColumn<QVariant>("letter");
+        QTest::addColumn<double>("firstw");
+        QTest::addColumn<int>("secendw");
+        QTest::addColumn<int>("compelet");
+        QTest::addColumn<double>("net");
+        QTest::newRow("open receipt")
+            << 1234567.0 << QVariant(QStringLiteral("ب")) << 12000.0 << 0 << 0 << 0.0;
+        QTest::newRow("complete, loaded first")
+            << 2345678.0 << QVariant(QStringLiteral("ج")) << 32000.0 << 12000 << 1 << 20000.0;
+        QTest::newRow("complete, empty first")
+            << 3456789.0 << QVariant(QStringLiteral("د")) << 12000.0 << 32000 << 1 << 20000.0;
+        QTest::newRow("open, second weight only")
+            << 4567891.0 << QVariant(QStringLiteral("-")) << 0.0 << 15000 << 0 << 0.0;
+        QTest::newRow("edition 1 row") << 12345.0 << QVariant() << 8000.0 << 20500 << 1 << 12500.0;
+        QTest::newRow("nothing weighed")
+            << 7654321.0 << QVariant(QStringLiteral("-")) << 0.0 << 0 << 0 << 0.0;
+    }
+    void receiptView() {
+        QFETCH(double, plate);
+        QFETCH(QVariant, letter);
+        QFETCH(double, firstw);
+        QFETCH(int, secendw);
+        QFETCH(int, compelet);
+        QFETCH(double, net);
+        TestFolder f;
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (7, 'سيمان', 7)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (8, 'احمدي', 8)"));
+        if (letter.isValid())
+            f.exec(
+                QStringLiteral(
+                    "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
+                    "Mabdaid, Maghsadid, Firstw, Secendw, Compelet) VALUES (14030105, ?, ?, 7, 8, 1, 1, 1, "
+                    "?, ?, ?)"),
+                {plate, letter, firstw, secendw, compelet});
+        else // an edition-1 row leaves the edition-3 columns alone
+            f.exec(
+                QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, Secendw, "
+                               "Compelet) VALUES (14030105, ?, 7, 8, ?, ?, ?)"),
+                {plate, firstw, secendw, compelet});
+        auto c = openSource(f.connStr(), QStringLiteral("select * from QrMain order by ID desc"));
+        Recordset &rs = c->recordset();
+        QCOMPARE(c->recordCount(), 1L);
+        for (const char *column :
+             {"ID", "id", "Tarikh", "StrTarikh", "Khodroid", "pelak", "Kalaid", "KalaName", "Moshtariid",
+              "MoshtariName", "Ranandeid", "Mabdaid", "Maghsadid", "Compelet", "Firstw", "Secendw", "NetW"})
+            QVERIFY2(rs.hasField(QLatin1String(column)), column);
+        QCOMPARE(rs.integer(QStringLiteral("id")),
+                 f.scalar(QStringLiteral("SELECT id FROM TblMain")).toLongLong());
+        QCOMPARE(rs.integer(QStringLiteral("Tarikh")), 14030105);
+        QVERIFY(rs.text(QStringLiteral("StrTarikh")).contains(QLatin1String("1403")));
+        QCOMPARE(rs.number(QStringLiteral("Khodroid")), plate);
+        QCOMPARE(rs.text(QStringLiteral("KalaName")), QStringLiteral("سيمان"));
+        QCOMPARE(rs.text(QStringLiteral("MoshtariName")), QStringLiteral("احمدي"));
+        QCOMPARE(rs.number(QStringLiteral("Firstw")), firstw);
+        QCOMPARE(rs.number(QStringLiteral("Secendw")), double(secendw));
+        QCOMPARE(rs.integer(QStringLiteral("Compelet")), compelet);
+        // NetW is always a number.
+        QCOMPARE(rs.number(QStringLiteral("NetW")), net);
+        if (letter.isValid()) {
+            QCOMPARE(rs.integer(QStringLiteral("Ranandeid")), 1);
+        } else {
+            QCOMPARE(rs.integer(QStringLiteral("Ranandeid")), 0);
+            QCOMPARE(rs.integer(QStringLiteral("Mabdaid")), 0);
+            QCOMPARE(rs.integer(QStringLiteral("Maghsadid")), 0);
+        }
+        // The plate as a text with all its digits in order, and its letter.
+        const QString pelak = rs.text(QStringLiteral("pelak"));
+        QString digits;
+        for (QChar ch : pelak)
+            if (ch.isDigit())
+                digits += ch;
+        QCOMPARE(digits, QString::number(qint64(plate)));
+        if (letter.isValid() && letter.toString() != QLatin1String("-"))
+            QVERIFY2(pelak.contains(letter.toString()), qPrintable(pelak));
+    }
+
+    void receiptViewDateText() {
+        TestFolder f;
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf) VALUES (14030105, 1234567, 'ب')"));
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf) VALUES (14021229, 1234567, 'ب')"));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from QrMain order by ID"));
+        QCOMPARE(c->recordset().text(QStringLiteral("StrTarikh")), QStringLiteral("1403/01/05"));
+        c->recordset().moveNext();
+        QCOMPARE(c->recordset().text(QStringLiteral("StrTarikh")), QStringLiteral("1402/12/29"));
+    }
+
+    // --- pick list ----------------------------------------------------------
+
+    void comboStartsEmpty_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("pick-only") << false;
+    }
+    void comboStartsEmpty() {
+        QFETCH(bool, editable);
+        TestFolder f;
+        addKala(f, {QStringLiteral("Cement"), QStringLiteral("Sand")});
+        DataControl source(QStringLiteral("Adodc3"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setRowSource(&source);
+        combo.setListField(QStringLiteral("KalaName"));
+        combo.setBoundColumn(QStringLiteral("KALAID"));
+        QSignalSpy changed(&combo, &DataCombo::changed);
+        source.setConnectionString(f.connStr());
+        source.setRecordSource(QStringLiteral("select * from TblKala order by kalaname"));
+        source.refresh();
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.text(), QString());
+        QCOMPARE(combo.boundText(), QString());
+        QCOMPARE(combo.currentText(), QString());
+        QCOMPARE(changed.size(), 0);
+        // Refreshing again with nothing chosen still chooses nothing.
+        source.refresh();
+        QCOMPARE(combo.text(), QString());
+        QCOMPARE(combo.boundText(), QString());
+    }
+
+    void comboText_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chosenName"); // the row chosen; empty: none
+        QTest::addColumn<QString>("shown");
+        for (bool editable : {true, false}) {
+            const char *style = editable ? "editable" : "pick-only";
+            QTest::addRow("%s: a row's text", style) << editable << "Sand"
+                                                     << "Sand"
+                                                     << "Sand";
+            QTest::addRow("%s: a Persian row's text", style) << editable << "سيمان"
+                                                             << "سيمان"
+                                                             << "سيمان";
+            QTest::addRow("%s: the first of two equal texts", style) << editable << "Gravel"
+                                                                     << "Gravel"
+                                                                     << "Gravel";
+            QTest::addRow("%s: empty text", style) << editable << ""
+                                                   << ""
+                                                   << "";
+            QTest::addRow("%s: a text of no row", style) << editable << "Clay"
+                                                         << "" << (editable ? "Clay" : "");
+        }
+    }
+    void comboText() {
+        QFETCH(bool, editable);
+        QFETCH(QString, text);
+        QFETCH(QString, chosenName);
+        QFETCH(QString, shown);
+        TestFolder f;
+        addKala(f, {QStringLiteral("Gravel"), QStringLiteral("Sand"), QStringLiteral("سيمان"),
+                    QStringLiteral("Gravel")});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid desc"));
+        DataCombo combo(QStringLiteral("DataCombo2"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        QCOMPARE(combo.boundText(), QString());
+        // Start from another choice so that each case is a change.
+        combo.setText(QStringLiteral("-"));
+        QCOMPARE(combo.boundText(), QStringLiteral("1"));
+        QSignalSpy changed(&combo, &DataCombo::changed);
+        combo.setText(text);
+        QCOMPARE(combo.text(), shown);
+        const QString bound = chosenName.isEmpty() ? QString()
+                              : chosenName == QLatin1String("Gravel")
+                                  // the list shows the newer Gravel first
+                                  ? QString::number(f.scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala "
+                                                                            "WHERE kalaname='Gravel'"))
+                                                        .toLongLong())
+                                  : QString::number(kalaId(f, chosenName));
+        QCOMPARE(combo.boundText(), bound);
+        QCOMPARE(changed.size(), 1);
+        // The same text again is no change and keeps the choice.
+        combo.setText(text);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(combo.boundText(), bound);
+    }
+
+    void comboFirstOfEqualTextsAfterPickingTheOther() {
+        TestFolder f;
+        addKala(f, {QStringLiteral("Gravel"), QStringLiteral("Sand"), QStringLiteral("Gravel")});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        DataCombo combo(QStringLiteral("DataCombo2"), DataCombo::Editable);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        const QString first = QString::number(kalaId(f, QStringLiteral("Gravel")));
+        const QString second = QString::number(
+            f.scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala WHERE kalaname='Gravel'")).toLongLong());
+        // The user picks the second Gravel from the list: that row is chosen.
+        combo.setCurrentIndex(3);
+        QCOMPARE(combo.boundText(), second);
+        // The program sets another text and then Gravel again: the first row.
+        combo.setText(QStringLiteral("Sand"));
+        combo.setText(QStringLiteral("Gravel"));
+        QCOMPARE(combo.boundText(), first);
+    }
+
+    void comboUserTyping() {
+        TestFolder f;
+        addKala(f, {QStringLiteral("Sand"), QStringLiteral("Sandstone")});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala"));
+        DataCombo combo(QStringLiteral("DataCombo3"), DataCombo::Editable);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        QVERIFY(combo.lineEdit());
+        QStringList boundSeen;
+        connect(&combo, &DataCombo::changed, this, [&] { boundSeen << combo.boundText(); });
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("Sand"));
+        const QString sand = QString::number(kalaId(f, QStringLiteral("Sand")));
+        QCOMPARE(boundSeen, (QStringList{QString(), QString(), QString(), sand}));
+        QCOMPARE(combo.text(), QStringLiteral("Sand"));
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("s"));
+        QCOMPARE(combo.boundText(), QString());
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(combo.boundText(), sand);
+        QCOMPARE(boundSeen.size(), 6);
+    }
+
+    void comboUserPicks() {
+        TestFolder f;
+        addKala(f, {QStringLiteral("Sand")});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid desc"));
+        DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        QSignalSpy changed(&combo, &DataCombo::changed);
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(combo.text(), QStringLiteral("Sand"));
+        QCOMPARE(combo.boundText(), QString::number(kalaId(f, QStringLiteral("Sand"))));
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(combo.boundText(), QStringLiteral("1"));
+    }
+
+    void comboRefreshKeepsText_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("pick-only") << false;
+    }
+    void comboRefreshKeepsText() {
+        QFETCH(bool, editable);
+        TestFolder f;
+        addKala(f, {QStringLiteral("Sand"), QStringLiteral("Gravel")});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        combo.setText(QStringLiteral("Sand"));
+        const QString sand = combo.boundText();
+        QVERIFY(!sand.isEmpty());
+        QSignalSpy changed(&combo, &DataCombo::changed);
+
+        // A new row sorting before the chosen one: the choice follows the text.
+        addKala(f, {QStringLiteral("Clay")});
+        source->refresh();
+        QCOMPARE(combo.count(), 4);
+        QCOMPARE(combo.text(), QStringLiteral("Sand"));
+        QCOMPARE(combo.currentText(), QStringLiteral("Sand"));
+        QCOMPARE(combo.boundText(), sand);
+        QCOMPARE(changed.size(), 0);
+
+        // The chosen row is renamed away: nothing is chosen any more.
+        f.exec(QStringLiteral("UPDATE TblKala SET kalaname='Stone' WHERE kalaid=?"), {sand.toLongLong()});
+        source->refresh();
+        QCOMPARE(combo.boundText(), QString());
+        if (editable) {
+            QCOMPARE(combo.text(), QStringLiteral("Sand")); // the typed text stays
+            QCOMPARE(changed.size(), 0);
+        } else {
+            QCOMPARE(combo.text(), QString()); // a pick-only list cannot show it
+            QCOMPARE(changed.size(), 1);       // ... and says that its text changed
+        }
+    }
+
+    // --- grid ---------------------------------------------------------------
+
+    void gridColumnsAndFormat() {
+        TestFolder f;
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Firstw, "
+            "Secendw, Compelet) VALUES (1, 14030105, 1234567, 'ب', 1, 1, 1234567, 0, 0)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Firstw, "
+            "Secendw, Compelet) VALUES (2, 14030105, 2345678, 'ج', 1, 1, 32000, 12000, 1)"));
+        auto source = openSource(f.connStr(), QStringLiteral("select * from QrMain order by ID"));
+        DataGrid grid(QStringLiteral("DataGrid1"));
+        grid.addColumn(QStringLiteral("شماره"), QStringLiteral("id"));
+        grid.addColumn(QStringLiteral("وزن اول"), QStringLiteral("FIRSTW"), QStringLiteral("#,##0"));
+        grid.addColumn(QStringLiteral("خالص"), QStringLiteral("NetW"), QStringLiteral("#,##0"));
+        grid.addColumn(QStringLiteral("كالا"), QStringLiteral("KalaName"));
+        grid.setDataSource(source.get());
+        QCOMPARE(grid.columnCountBound(), 4);
+        QCOMPARE(grid.columnCaption(1), QStringLiteral("وزن اول"));
+        QCOMPARE(grid.columnField(1), QStringLiteral("FIRSTW"));
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("وزن اول"));
+        QCOMPARE(grid.model()->rowCount(), 2);
+        QCOMPARE(grid.cellText(0, 0), QStringLiteral("1"));
+        QCOMPARE(grid.cellText(0, 1), QStringLiteral("1,234,567"));
+        QCOMPARE(grid.cellText(0, 2), QStringLiteral("0"));
+        QCOMPARE(grid.cellText(1, 1), QStringLiteral("32,000"));
+        QCOMPARE(grid.cellText(1, 2), QStringLiteral("20,000"));
+        QCOMPARE(grid.cellText(1, 3), QStringLiteral("-"));
+
+        // A refresh of the data control shows the new rows.
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (id, Tarikh, Khodroid, Firstw) VALUES (3, 14030105, 1234567, 999)"));
+        source->refresh();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.cellText(2, 1), QStringLiteral("999"));
+    }
+
+    void gridSelectionMovesRecordset() {
+        TestFolder f;
+        addReceipts(f, 10);
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblMain order by id desc"));
+        DataGrid grid(QStringLiteral("DataGrid1"));
+        grid.addColumn(QStringLiteral("شماره"), QStringLiteral("id"));
+        grid.addColumn(QStringLiteral("وزن"), QStringLiteral("Firstw"), QStringLiteral("#,##0"));
+        grid.setDataSource(source.get());
+        grid.resize(400, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        Recordset &rs = source->recordset();
+        QCOMPARE(grid.currentIndex().row(), 0);
+
+        // The user clicks the fourth row.
+        const QRect cell = grid.visualRect(grid.model()->index(3, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(rs.position(), 3L);
+        QCOMPARE(rs.integer(QStringLiteral("id")), 7);
+        // Deleting through the record set acts on the row clicked.
+        rs.deleteCurrent();
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblMain WHERE id=7")).toInt(), 0);
+        QCOMPARE(grid.model()->rowCount(), 9);
+
+        // Moving the record set moves the grid's row.
+        rs.move(5);
+        QCOMPARE(grid.currentIndex().row(), 5);
+        QVERIFY(grid.selectionModel()->isRowSelected(5, {}));
+        // The keyboard moves both as well (rows now 10, 9, 8, 6, 5, 4 ...).
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(rs.position(), 4L);
+        QCOMPARE(rs.integer(QStringLiteral("id")), 5);
+    }
+
+    void formatGridValue_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        const QString n = QStringLiteral("#,##0");
+        QTest::newRow("millions") << QVariant(1234567) << n << "1,234,567";
+        QTest::newRow("millions as double") << QVariant(1234567.0) << n << "1,234,567";
+        QTest::newRow("below a thousand") << QVariant(999) << n << "999";
+        QTest::newRow("a thousand") << QVariant(1000) << n << "1,000";
+        QTest::newRow("zero") << QVariant(0) << n << "0";
+        QTest::newRow("negative") << QVariant(-1234567) << n << "-1,234,567";
+        QTest::newRow("fraction rounds down") << QVariant(1234.4) << n << "1,234";
+        QTest::newRow("half rounds up") << QVariant(1234.5) << n << "1,235";
+        QTest::newRow("ten digits of a fee") << QVariant(qlonglong(9876543210)) << n << "9,876,543,210";
+        QTest::newRow("digits as text") << QVariant(QStringLiteral("2500")) << n << "2,500";
+        QTest::newRow("empty field") << QVariant() << n << "";
+        QTest::newRow("text that is no number") << QVariant(QStringLiteral("abc")) << n << "abc";
+        QTest::newRow("no format, whole double") << QVariant(1250.0) << QString() << "1250";
+        QTest::newRow("no format, fraction") << QVariant(679.4) << QString() << "679.4";
+        QTest::newRow("no format, text")
+            << QVariant(QStringLiteral("1403/01/05")) << QString() << "1403/01/05";
+        QTest::newRow("no format, integer") << QVariant(qlonglong(1234567)) << QString() << "1234567";
+    }
+    void formatGridValue() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(::formatGridValue(value, format), text);
+    }
+};
+
+QTEST_MAIN(TestDataLayer)
+#include "test_data_layer.moc"
