@@ -1,10 +1,19 @@
 #include "admin/admin_windows.h"
 
+#include "admin/about_help/frm_about.h"
+#include "admin/about_help/frm_help.h"
 #include "admin/definitions/frm_define.h"
+#include "admin/report_selection/frm_reports.h"
+#include "admin/settings/frm_setting.h"
 #include "platform/seams.h"
 #include "station/window_registry.h"
 
 #include <QTabWidget>
+
+AdminWindows &adminWindows() {
+    static AdminWindows w;
+    return w;
+}
 
 void registerAdminWindows() {
     windows().define = [](QWidget *parent, int tab) {
@@ -13,4 +22,13 @@ void registerAdminWindows() {
         form->tabControl()->setCurrentIndex(tab);
         seam::showModal(form);
     };
+    // Made when shown and gone when closed.
+    auto modal = [](QWidget *window) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        seam::showModal(window);
+    };
+    windows().reports = [modal](QWidget *parent) { modal(new FrmReports(parent)); };
+    windows().help = [modal](QWidget *parent) { modal(new FrmHelp(parent)); };
+    windows().about = [modal](QWidget *parent) { modal(new FrmAbout(parent)); };
+    windows().settings = [modal](QWidget *parent) { modal(new FrmSetting(parent)); };
 }
