@@ -4,16 +4,10 @@
 #include "admin/about_help/frm_help.h"
 #include "admin/definitions/frm_define.h"
 #include "admin/report_selection/frm_reports.h"
-#include "admin/settings/frm_setting.h"
 #include "platform/seams.h"
 #include "station/window_registry.h"
 
 #include <QTabWidget>
-
-AdminWindows &adminWindows() {
-    static AdminWindows w;
-    return w;
-}
 
 void registerAdminWindows() {
     windows().define = [](QWidget *parent, int tab) {
@@ -30,5 +24,4 @@ void registerAdminWindows() {
     windows().reports = [modal](QWidget *parent) { modal(new FrmReports(parent)); };
     windows().help = [modal](QWidget *parent) { modal(new FrmHelp(parent)); };
     windows().about = [modal](QWidget *parent) { modal(new FrmAbout(parent)); };
-    windows().settings = [modal](QWidget *parent) { modal(new FrmSetting(parent)); };
 }
