@@ -23,7 +23,7 @@ void place(QWidget *w, int left, int top, int width, int height) {
 QLabel *label(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right edge, right to left
     l->setWordWrap(true);
     return l;
 }
@@ -39,6 +39,10 @@ QString webPage(const QString &address) {
         return QString();
     return url.toString(QUrl::FullyEncoded);
 }
+
+// A value written left to right (a telephone number, an address, a date)
+// inside a right-to-left line keeps its own order.
+QString leftToRight(const QString &value) { return QChar(0x2066) + value + QChar(0x2069); }
 
 constexpr int kWidth = 10215, kHeight = 6855; // twips
 } // namespace
@@ -87,11 +91,11 @@ FrmAbout::FrmAbout(QWidget *parent) : QWidget(parent) {
     }
 
     const int textLeft = 3500, textWidth = kWidth - 300 - textLeft, h = 450;
-    Lbl_Tel =
-        label(QStringLiteral("Lbl_Tel"), QStringLiteral("تلفن : ") + settings.supplierTelephone, Panel1);
+    Lbl_Tel = label(QStringLiteral("Lbl_Tel"),
+                    QStringLiteral("تلفن : ") + leftToRight(settings.supplierTelephone), Panel1);
     place(Lbl_Tel, textLeft, 1200, textWidth, h);
     Lbl_Email = label(QStringLiteral("Lbl_Email"),
-                      QStringLiteral("پست الکترونيک : ") + settings.supplierEmail, Panel1);
+                      QStringLiteral("پست الکترونيک : ") + leftToRight(settings.supplierEmail), Panel1);
     place(Lbl_Email, textLeft, 1750, textWidth, h);
     Lbl_WebTitle = label(QStringLiteral("Lbl_WebTitle"), QStringLiteral("وب سايت :"), Panel1);
     place(Lbl_WebTitle, kWidth - 300 - 1500, 2300, 1500, h);
@@ -106,8 +110,9 @@ FrmAbout::FrmAbout(QWidget *parent) : QWidget(parent) {
                              "بفرستيد ."),
               Panel1);
     place(Lbl_Comments, textLeft, 2900, textWidth, 800);
-    Lbl_LastEdit = label(QStringLiteral("Lbl_LastEdit"),
-                         QStringLiteral("تاريخ آخرين ويرايش نرم افزار : ") + settings.lastEditDate, Panel1);
+    Lbl_LastEdit =
+        label(QStringLiteral("Lbl_LastEdit"),
+              QStringLiteral("تاريخ آخرين ويرايش نرم افزار : ") + leftToRight(settings.lastEditDate), Panel1);
     place(Lbl_LastEdit, textLeft, 3800, textWidth, h);
 
     Btn_exit = new QPushButton(QStringLiteral("خـــــروج"), Panel1);

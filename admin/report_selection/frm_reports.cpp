@@ -30,7 +30,7 @@ void place(QWidget *w, int left, int top, int width, int height) {
 QLabel *label(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right edge, right to left
     return l;
 }
 
