@@ -4,6 +4,7 @@
 #include "admin/about_help/frm_help.h"
 #include "admin/definitions/frm_define.h"
 #include "admin/report_selection/frm_reports.h"
+#include "admin/settings/frm_setting.h"
 #include "platform/seams.h"
 #include "station/window_registry.h"
 
@@ -24,4 +25,5 @@ void registerAdminWindows() {
     windows().reports = [modal](QWidget *parent) { modal(new FrmReports(parent)); };
     windows().help = [modal](QWidget *parent) { modal(new FrmHelp(parent)); };
     windows().about = [modal](QWidget *parent) { modal(new FrmAbout(parent)); };
+    windows().settings = [modal](QWidget *parent) { modal(new FrmSetting(parent)); };
 }

@@ -1,0 +1,98 @@
+#include "admin/settings/data_file_restore.h"
+
+#include "platform/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+// The tables and saved queries every window of the program relies on.
+const char *const kRequiredNames[] = {"TblSeting",     "tblkarbar",   "TblMain",    "QrMain",
+                                      "TblKala",       "tblmoshtari", "tblRanande", "tblmabdamaghsad",
+                                      "tblkhodrotype", "QrFixWeight", "tblreports"};
+
+void removeWithCompanions(const QString &file) {
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// A complete copy on disk (written, synced and renamed into place by
+// QSaveFile), or an exception.
+void copyWhole(const QString &from, const QString &to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    QByteArray block;
+    while (!(block = source.read(1 << 20)).isEmpty()) {
+        if (target.write(block) != block.size())
+            throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    }
+    if (source.error() != QFileDevice::NoError)
+        throw DataError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+    if (!target.commit())
+        throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+}
+
+// Opening proves the password and that the file holds tables; the names and
+// the quick check prove it is a whole data file of this program.
+void checkDataFile(const QString &file, const QString &password) {
+    auto db = Database::openFile(file, password, false);
+    for (const char *name : kRequiredNames) {
+        const QVariant n = db->scalar(
+            QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND lower(name) = "
+                "lower(?)"),
+            {QString::fromLatin1(name)});
+        if (n.toLongLong() == 0)
+            throw DataError(QStringLiteral("%1 holds no %2").arg(file, QLatin1String(name)));
+    }
+    const QString check = db->scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    if (check != QLatin1String("ok"))
+        throw DataError(QStringLiteral("%1 is damaged: %2").arg(file, check));
+}
+} // namespace
+
+bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password,
+                     QString *error) {
+    const QString temp = dataFile + QStringLiteral(".restore");
+    try {
+        if (!QFileInfo(backup).isFile())
+            throw DataError(QStringLiteral("no file %1").arg(backup));
+        // Closing writes back what the write-ahead log still holds, so that
+        // even a backup chosen from the live data file is a whole copy.
+        Database::closeFile(dataFile);
+        removeWithCompanions(temp);
+        copyWhole(backup, temp);
+        checkDataFile(temp, password);
+        // The check's connection is closed; its log went with it.
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(temp + QLatin1String(suffix));
+
+        Database::closeFile(dataFile);
+        // A log left beside the data file belongs to a connection outside this
+        // program (another copy of it): the new file must not meet that log.
+        const QFileInfo log(dataFile + QStringLiteral("-wal"));
+        if (log.exists())
+            throw DataError(QStringLiteral("%1 is in use elsewhere").arg(dataFile));
+
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(temp.toStdWString()),
+                                std::filesystem::path(dataFile.toStdWString()), ec);
+        if (ec)
+            throw DataError(QStringLiteral("cannot replace %1: %2")
+                                .arg(dataFile, QString::fromLocal8Bit(ec.message().c_str())));
+        return true;
+    } catch (const DataError &e) {
+        removeWithCompanions(temp);
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}

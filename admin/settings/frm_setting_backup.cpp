@@ -1,0 +1,121 @@
+// The settings window's database tab: a backup copies the data file to a file
+// of the user's choosing; a restore puts a chosen backup in its place.
+
+#include "admin/settings/data_file_restore.h"
+#include "admin/settings/frm_setting.h"
+#include "admin/settings/setting_common.h"
+#include "platform/database.h"
+#include "platform/program_folder.h"
+#include "platform/seams.h"
+#include "station/shared_state.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using setting::place;
+
+namespace {
+const QString kFilter = QStringLiteral("Bascule DataBase Backup.BDB (*.BDB)");
+
+QString dataFile() { return programFolder::file(QStringLiteral("Data/db.mdb")); }
+} // namespace
+
+void FrmSetting::buildDatabaseTab(QWidget *page) {
+    Cmd_RunBackup = new QPushButton(QStringLiteral("پشتيبان گيري از بانک اطلاعات"), page);
+    Cmd_RunBackup->setObjectName(QStringLiteral("Cmd_RunBackup"));
+    place(Cmd_RunBackup, 2400, 800, 4400, 650);
+    Cmd_RunRestore = new QPushButton(QStringLiteral("باز کردن فايل پشتيبان"), page);
+    Cmd_RunRestore->setObjectName(QStringLiteral("Cmd_RunRestore"));
+    place(Cmd_RunRestore, 2400, 1800, 4400, 650);
+
+    PBar = new QProgressBar(page);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setRange(0, 100);
+    PBar->setTextVisible(false);
+    QPalette p = PBar->palette();
+    p.setColor(QPalette::Highlight, QColor(0, 192, 0));
+    PBar->setPalette(p);
+    place(PBar, 600, 3300, 8000, 150);
+    PBar->hide();
+
+    connect(Cmd_RunBackup, &QPushButton::clicked, this, &FrmSetting::onRunBackup);
+    connect(Cmd_RunRestore, &QPushButton::clicked, this, &FrmSetting::onRunRestore);
+}
+
+void FrmSetting::onRunBackup() {
+    const QString target =
+        seam::saveFileName(this, QStringLiteral("مسير ذخيره فايل پشتيبان را مشخص نماييد"), kFilter);
+    if (target.isEmpty())
+        return;
+    setEnabled(false);
+    bool copied = false;
+    // A backup never overwrites a file; the copy is a complete, consistent
+    // copy of the data file, also of what its log has not yet written back.
+    if (!QFileInfo::exists(target)) {
+        try {
+            Database::open(shared().ConnStr)->backupTo(target);
+            copied = true;
+        } catch (const DataError &) {
+        }
+    }
+    if (!copied) {
+        seam::message(
+            this, QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد"),
+            QStringLiteral("هشدار"), seam::Icon::Critical);
+        setEnabled(true);
+        return;
+    }
+    ShowProgress();
+    close();
+}
+
+void FrmSetting::onRunRestore() {
+    if (shared().CanEdit == 0) {
+        seam::message(
+            this,
+            QStringLiteral("شما دسترسي لازم جهت  بازکردن فايل پشتيبان را نداريد . لطفا با مدير سيستم خود "
+                           "تماس بگيريد"),
+            QStringLiteral("توجه"), seam::Icon::Information);
+        return;
+    }
+    const QString backup =
+        seam::openFileName(this, QStringLiteral("مسير فايل پشتيبان را مشخص کنيد"), kFilter);
+    if (backup.isEmpty())
+        return;
+    if (!seam::ask(
+            this,
+            QStringLiteral("باز کردن پشتيبان باعث حذف اطلاعات قبلي خواهد شد . آيا اطلاعات جايگزين گردد؟"),
+            QStringLiteral("اخطار"), seam::Icon::Exclamation)) {
+        close();
+        return;
+    }
+    setEnabled(false);
+    const QString password = parseConnectionString(shared().ConnStr).password;
+    if (!restoreDataFile(backup, dataFile(), password)) {
+        // The data file is as it was; the user may choose another file.
+        seam::message(this,
+                      QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
+        setEnabled(true);
+        return;
+    }
+    ShowProgress();
+    close();
+}
+
+void FrmSetting::ShowProgress() {
+    PBar->setValue(0);
+    PBar->show();
+    setEnabled(false);
+    // The bar runs after the copy: it shows no progress of the copy itself.
+    for (int step = 0; step < 100; ++step) {
+        PBar->setValue(PBar->value() + 1);
+        for (int pass = 0; pass < ProgressPassesPerStep; ++pass)
+            QCoreApplication::processEvents();
+    }
+    PBar->hide();
+    setEnabled(true);
+}
