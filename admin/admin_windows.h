@@ -5,3 +5,8 @@
 // Fills the registry's entries for the administration windows; each program
 // calls it at start, after registerStationWindows().
 void registerAdminWindows();
+
+class QWidget;
+
+// Shows the indicator tool modally over parent (the settings window).
+void openIndicatorTool(QWidget *parent);
