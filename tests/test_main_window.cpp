@@ -444,6 +444,8 @@ void TestMainWindow::search_data() {
                                  << "14030132" << type << FullList;
     QTest::newRow("date valid") << "Mask_date"
                                 << "14030106" << type << L{"5", "3", "2"};
+    QTest::newRow("date in Persian digits") << "Mask_date"
+                                            << QString::fromUtf8("۱۴۰۳/۰۱/۰۶") << paste << L{"5", "3", "2"};
     QTest::newRow("date without receipts") << "Mask_date"
                                            << "14030108" << type << L{};
     QTest::newRow("plate") << "Txt_Pelak"

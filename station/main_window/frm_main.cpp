@@ -307,13 +307,15 @@ void FrmMain::onSerialChanged()
 void FrmMain::onDateChanged()
 {
     // The masked text is yyyy/mm/dd with "_" for every place not typed yet;
-    // only eight typed digits can form a day.
+    // only eight typed digits can form a day. The mask takes Persian digits
+    // as well as Latin ones; both count by their value.
     const QString t = Mask_date->displayText();
-    const QString digits = t.mid(0, 4) + t.mid(5, 2) + t.mid(8, 2);
-    bool all = digits.size() == 8;
-    for (QChar c : digits)
-        all = all && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (all && ValidShamsiDate(digits.toInt()))
+    const QString typed = t.mid(0, 4) + t.mid(5, 2) + t.mid(8, 2);
+    QString digits;
+    for (QChar c : typed)
+        if (c.digitValue() >= 0)
+            digits += QLatin1Char(char('0' + c.digitValue()));
+    if (digits.size() == 8 && typed.size() == 8 && ValidShamsiDate(digits.toInt()))
         showList(QStringLiteral("tarikh=") + digits);
     else
         showList(QString());
