@@ -5,6 +5,7 @@
 
 #include "admin/admin_windows.h"
 #include "admin/indicators/frm_test_indicator.h"
+#include "admin/settings/frm_setting.h"
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
 #include "platform/database.h"
@@ -232,6 +233,7 @@ private slots:
     void addModel();
     void addModelKeyFilter();
     void addModelWriteFailure();
+    void addModelFromSettingsWindow();
 
     void replaceCancelledOrNo();
     void replaceWithLibrary_data();
@@ -961,6 +963,42 @@ void TestIndicators::addModelWriteFailure() {
     QVERIFY(t.shown(kModelNotSaved, kErrorTitle, seam::Icon::Critical));
     QVERIFY(!t.listReread());
     QVERIFY(!t.closed());
+}
+
+// The real settings window: its port tab opens the tool, and the model added
+// there shows at once in its model list, which is then in id order.
+void TestIndicators::addModelFromSettingsWindow() {
+    TestFolder f;
+    SharedState &s = shared();
+    s.UserId = 1;
+    s.UserName = QString::fromUtf8(TestFolder::AdminName);
+    s.IsAdmin = true;
+    s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
+    auto settings = std::make_unique<FrmSetting>();
+    settings->show();
+    settings->findChild<QPushButton *>(QStringLiteral("Btn_AddIndicator"))->click();
+    QCOMPARE(seam::testing::modalWindows().size(), 1);
+    QPointer<FrmTestIndicator> tool = qobject_cast<FrmTestIndicator *>(seam::testing::modalWindows().first());
+    QVERIFY(tool);
+    tool->findChild<QLineEdit *>(QStringLiteral("Txt_indicator"))->setText(QStringLiteral("X"));
+    tool->findChild<QLineEdit *>(QStringLiteral("Txt_sw"))->setText(QStringLiteral("2"));
+    tool->findChild<QLineEdit *>(QStringLiteral("Txt_cn"))->setText(QStringLiteral("6"));
+    tool->findChild<QLineEdit *>(QStringLiteral("Txt_sgn"))->setText(QStringLiteral("13"));
+    tool->findChild<QPushButton *>(QStringLiteral("Btn_Save"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tool.isNull());
+
+    auto *list = settings->findChild<DataCombo *>(QStringLiteral("DataCombo1"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    QStringList byId;
+    Database::Statement st(*Database::open(f.indicatorConnStr()),
+                           QStringLiteral("SELECT FarsiIndicator FROM TblIndicators ORDER BY ID"));
+    while (st.step())
+        byId << st.column(0).toString();
+    QCOMPARE(shown, byId);
+    QCOMPARE(shown.last(), QStringLiteral("X"));
 }
 
 void TestIndicators::replaceCancelledOrNo() {
