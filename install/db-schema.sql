@@ -64,6 +64,14 @@ CREATE TABLE tblkhodrotype (
     TarefeTozin REAL
 );
 
+-- The pick lists show the master rows in name order: read from these
+-- indexes, not sorted anew at every read.
+CREATE INDEX TblKala_name ON TblKala (kalaname);
+CREATE INDEX tblmoshtari_name ON tblmoshtari (moshtariname);
+CREATE INDEX tblRanande_name ON tblRanande (RanandeName);
+CREATE INDEX tblmabdamaghsad_name ON tblmabdamaghsad (MabdamaghsadName);
+CREATE INDEX tblkhodrotype_name ON tblkhodrotype (KhodroName);
+
 CREATE TABLE TblMain (
     id           INTEGER PRIMARY KEY AUTOINCREMENT,
     Tarikh       INTEGER,
@@ -87,6 +95,8 @@ CREATE TABLE TblMain (
 );
 -- The weighing form's lookup: a plate's open receipt of a day.
 CREATE INDEX TblMain_plate ON TblMain (Khodroid, Compelet, Tarikh);
+-- The plate search: a plate's receipts, newest first, without sorting them.
+CREATE INDEX TblMain_pelak ON TblMain (Khodroid);
 -- Date searches and every report's date range.
 CREATE INDEX TblMain_date ON TblMain (Tarikh);
 CREATE INDEX TblMain_kala ON TblMain (Kalaid);
@@ -111,7 +121,10 @@ CREATE TABLE tblreports (
 );
 
 -- The receipt view: one row per receipt with the names of its master data,
--- its date and plate as texts and its net weight (0 while open).
+-- its date and plate as texts and its net weight (0 while open). The names
+-- come from subqueries on the master tables' keys, not from joins: the view
+-- then reads TblMain alone, so a count or a search of it runs on TblMain's
+-- indexes and a name is looked up only for a row that is shown.
 CREATE VIEW QrMain AS
 SELECT m.id AS ID,
        m.Tarikh AS Tarikh,
@@ -125,19 +138,19 @@ SELECT m.id AS ID,
                 || substr(CAST(CAST(m.Khodroid AS INTEGER) AS TEXT), 6, 2)
             ELSE CAST(CAST(m.Khodroid AS INTEGER) AS TEXT) END AS pelak,
        m.Kalaid AS Kalaid,
-       k.kalaname AS KalaName,
+       (SELECT k.kalaname FROM TblKala k WHERE k.kalaid = m.Kalaid) AS KalaName,
        m.Moshtariid AS Moshtariid,
-       s.moshtariname AS MoshtariName,
+       (SELECT s.moshtariname FROM tblmoshtari s WHERE s.moshtariid = m.Moshtariid) AS MoshtariName,
        m.Ranandeid AS Ranandeid,
-       r.RanandeName AS RanandeName,
+       (SELECT r.RanandeName FROM tblRanande r WHERE r.Ranandeid = m.Ranandeid) AS RanandeName,
        m.Khodrotypeid AS Khodrotypeid,
-       t.KhodroName AS KhodroName,
+       (SELECT t.KhodroName FROM tblkhodrotype t WHERE t.KhodroID = m.Khodrotypeid) AS KhodroName,
        m.Mabdaid AS Mabdaid,
-       a.MabdamaghsadName AS MabdaName,
+       (SELECT a.MabdamaghsadName FROM tblmabdamaghsad a WHERE a.Mabdamaghsadid = m.Mabdaid) AS MabdaName,
        m.Maghsadid AS Maghsadid,
-       b.MabdamaghsadName AS MaghsadName,
+       (SELECT b.MabdamaghsadName FROM tblmabdamaghsad b WHERE b.Mabdamaghsadid = m.Maghsadid) AS MaghsadName,
        m.Karbarid AS Karbarid,
-       u.karbarname AS KarbarName,
+       (SELECT u.karbarname FROM tblkarbar u WHERE u.karbarid = m.Karbarid) AS KarbarName,
        m.Tarefe AS Tarefe,
        m.Firstw AS Firstw,
        m.Datefw AS Datefw,
@@ -147,14 +160,7 @@ SELECT m.id AS ID,
        m.Timesw AS Timesw,
        m.Compelet AS Compelet,
        CASE WHEN m.Compelet = 1 THEN abs(ifnull(m.Firstw, 0) - ifnull(m.Secendw, 0)) ELSE 0 END AS NetW
-FROM TblMain m
-LEFT JOIN TblKala k ON k.kalaid = m.Kalaid
-LEFT JOIN tblmoshtari s ON s.moshtariid = m.Moshtariid
-LEFT JOIN tblRanande r ON r.Ranandeid = m.Ranandeid
-LEFT JOIN tblkhodrotype t ON t.KhodroID = m.Khodrotypeid
-LEFT JOIN tblmabdamaghsad a ON a.Mabdamaghsadid = m.Mabdaid
-LEFT JOIN tblmabdamaghsad b ON b.Mabdamaghsadid = m.Maghsadid
-LEFT JOIN tblkarbar u ON u.karbarid = m.Karbarid;
+FROM TblMain m;
 
 -- First rows. The settings row speaks the simple sign-and-digits format
 -- (+001250 CR), which the scale simulator sends by default.

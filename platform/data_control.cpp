@@ -4,7 +4,234 @@
 
 namespace {
 constexpr int kMaxBlocks = 64;  // rows kept in memory: at most 64 blocks
+// A source that can only be read from its top, read on from the block
+// before, reads this many blocks at once: a pick list read from top to
+// bottom costs a query or two, not one per block (each of which may sort the
+// whole table again).
+constexpr int kReadAhead = 16;
 const QString kRowIdColumn = QStringLiteral("__rowid__");
+
+// ------------------------------------------------- the shape of a SQL text
+
+// One piece of a SQL text at its outermost level, outside parentheses,
+// quotes and comments: a word (a keyword or a name, without its quotes) or a
+// sign. A parenthesised part shows as the one piece "(".
+struct Piece {
+    QString text;
+    qsizetype at = 0;    // where the piece begins in the text
+    bool word = false;   // a keyword, a name or a number
+    bool quoted = false; // a name in quotes: never a keyword
+};
+
+QList<Piece> outerPieces(const QString &sql) {
+    QList<Piece> out;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+                   c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString text;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        text += close;
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[j];
+            }
+            // A string is a value, a quoted name is a word.
+            if (depth == 0)
+                out.append({text, i, c != QLatin1Char('\''), true});
+            i = j + 1;
+        } else if (c == QLatin1Char('(')) {
+            if (depth == 0)
+                out.append({QStringLiteral("("), i, false, false});
+            ++depth;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            if (depth > 0)
+                --depth;
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            if (depth == 0)
+                out.append({sql.mid(i, j - i), i, true, false});
+            i = j;
+        } else {
+            if (depth == 0)
+                out.append({QString(c), i, false, false});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isKeyword(const QList<Piece> &p, int i, const char *keyword) {
+    return i >= 0 && i < p.size() && p[i].word && !p[i].quoted &&
+           p[i].text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// What the reading of a record source needs to know of its text.
+struct SourceShape {
+    // No compound select and no LIMIT at the outer level: the text may be
+    // wrapped, counted without its order, and read from a key on.
+    bool plain = false;
+    QString unordered; // the text without its outer ORDER BY
+    QString orderName; // the one name of "ORDER BY name [ASC|DESC]"; else empty
+    bool descending = false;
+};
+
+SourceShape shapeOf(const QString &sql) {
+    SourceShape s;
+    const QList<Piece> p = outerPieces(sql);
+    int order = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        for (const char *k : {"union", "intersect", "except", "limit"})
+            if (isKeyword(p, i, k))
+                return s;
+        if (isKeyword(p, i, "order") && isKeyword(p, i + 1, "by"))
+            order = i;
+    }
+    s.plain = true;
+    if (order < 0) {
+        s.unordered = sql;
+        return s;
+    }
+    s.unordered = sql.left(p[order].at).trimmed();
+    const int first = order + 2, terms = int(p.size()) - first;
+    if (terms >= 1 && p[first].word &&
+        (terms == 1 || (terms == 2 && (isKeyword(p, first + 1, "asc") || isKeyword(p, first + 1, "desc"))))) {
+        s.orderName = p[first].text;
+        s.descending = terms == 2 && isKeyword(p, first + 1, "desc");
+    }
+    return s;
+}
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isRowidName(const QString &name) {
+    return sameName(name, QStringLiteral("rowid")) || sameName(name, QStringLiteral("oid")) ||
+           sameName(name, QStringLiteral("_rowid_"));
+}
+
+// The integer primary key column of a table (its rowid under a name of its
+// own); empty when it has none.
+QString integerKeyOf(Database &db, const QString &table) {
+    Database::Statement st(db, QStringLiteral("PRAGMA table_info(\"%1\")")
+                                   .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    QString key;
+    int keys = 0;
+    while (st.step()) {
+        if (st.column(5).toLongLong() > 0) {
+            ++keys;
+            if (sameName(st.column(2).toString(), QStringLiteral("INTEGER")))
+                key = st.column(1).toString();
+        }
+    }
+    return keys == 1 ? key : QString();
+}
+
+// True when name is a column of the view that carries the integer key of
+// the one table the view reads, row for row: a view "SELECT ..., t.id AS ID,
+// ... FROM t [WHERE ...]" has one row per row of t, and ID is unique among
+// them. A view that joins, groups, limits or renames its columns is not
+// looked into.
+bool isViewKey(Database &db, const QString &view, const QString &name) {
+    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
+                                                 "lower(name) = lower(?)"),
+                                  {view})
+                            .toString();
+    const QList<Piece> p = outerPieces(sql);
+    int select = -1, from = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        if (select < 0 && isKeyword(p, i, "select")) {
+            // A column list after the view's name renames the columns.
+            for (int k = 0; k < i; ++k)
+                if (p[k].text == QLatin1String("("))
+                    return false;
+            select = i;
+        } else if (select >= 0 && from < 0 && isKeyword(p, i, "from")) {
+            from = i;
+        }
+        for (const char *k : {"union", "intersect", "except", "limit", "group", "having", "window", "values"})
+            if (isKeyword(p, i, k))
+                return false;
+    }
+    if (select < 0 || from < 0 || isKeyword(p, select + 1, "distinct"))
+        return false;
+    // FROM table [[AS] alias] [WHERE ...]
+    int i = from + 1;
+    if (i >= p.size() || !p[i].word)
+        return false;
+    const QString table = p[i].text;
+    QString alias = table;
+    ++i;
+    if (isKeyword(p, i, "as"))
+        ++i;
+    if (i < p.size() && p[i].word && !isKeyword(p, i, "where") && !isKeyword(p, i, "order"))
+        alias = p[i++].text;
+    if (i < p.size() && !isKeyword(p, i, "where") && !isKeyword(p, i, "order"))
+        return false;
+    const QVariant type =
+        db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
+    if (type.toString() != QLatin1String("table"))
+        return false;
+    const QString key = integerKeyOf(db, table);
+    // The items of the column list, each "[q.]column [[AS] name]" or "*".
+    int start = select + 1;
+    for (int end = start; end <= from; ++end) {
+        if (end < from && p[end].text != QLatin1String(","))
+            continue;
+        QList<Piece> item = p.mid(start, end - start);
+        start = end + 1;
+        if (item.size() == 1 && item[0].text == QLatin1String("*")) {
+            if (sameName(name, key))
+                return true;
+            continue;
+        }
+        // The name the item gives its column.
+        QString shown;
+        qsizetype exprEnd = item.size();
+        if (item.size() >= 2 && item.last().word &&
+            (item.size() == 2 || isKeyword(item, int(item.size()) - 2, "as") || item[item.size() - 2].word)) {
+            shown = item.last().text;
+            exprEnd = item.size() - (isKeyword(item, int(item.size()) - 2, "as") ? 2 : 1);
+        }
+        const QList<Piece> expr = item.mid(0, exprEnd);
+        QString column;
+        if (expr.size() == 1 && expr[0].word)
+            column = expr[0].text;
+        else if (expr.size() == 3 && expr[0].word && expr[1].text == QLatin1String(".") && expr[2].word &&
+                 (sameName(expr[0].text, alias) || sameName(expr[0].text, table)))
+            column = expr[2].text;
+        if (shown.isEmpty())
+            shown = column;
+        if (!sameName(shown, name))
+            continue;
+        // The first column of that name decides.
+        return !column.isEmpty() && ((!key.isEmpty() && sameName(column, key)) || isRowidName(column));
+    }
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------- DataControl
@@ -32,6 +259,14 @@ void DataControl::parseSource()
     m_table.clear();
     m_keyedSource.clear();
     m_keyedSelect.clear();
+    m_unordered.clear();
+    m_keyName.clear();
+    m_keyDescending = false;
+    // Counting needs no order: without it the database counts from an index
+    // and never reads the rows themselves.
+    const SourceShape shape = shapeOf(m_activeSource);
+    m_countSource = shape.plain ? shape.unordered : m_activeSource;
+
     // A source over one table ("select <list> from <table> [where ...]
     // [order by ...]") can be written back: fetch its rowid along.
     static const QRegularExpression simple(
@@ -50,13 +285,32 @@ void DataControl::parseSource()
     if (m.captured(1).contains(nested) || m.captured(3).contains(compound))
         return;
     const QString table = m.captured(2);
-    const QVariant type = database().scalar(
-        QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
-    if (type.toString() != QLatin1String("table"))
-        return;
-    m_table = table;
-    m_keyedSelect = QStringLiteral("select rowid AS ") + kRowIdColumn + QStringLiteral(", ") + m.captured(1);
-    m_keyedSource = m_keyedSelect + QStringLiteral(" from ") + table + QLatin1Char(' ') + m.captured(3);
+    const QString type =
+        database()
+            .scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table})
+            .toString();
+    // A source ordered by a unique key of its rows alone ("select * from
+    // QrMain order by id desc") is read from any row on by that key: the rows
+    // after the last row of a block read are those beyond its key, and the
+    // end of the list is its beginning in the other direction. A list of a
+    // million rows is then as quick at its end as at its top.
+    const bool wholeRows =
+        m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !shape.orderName.isEmpty();
+    if (type == QLatin1String("table")) {
+        m_table = table;
+        m_keyedSelect =
+            QStringLiteral("select rowid AS ") + kRowIdColumn + QStringLiteral(", ") + m.captured(1);
+        m_keyedSource = m_keyedSelect + QStringLiteral(" from ") + table + QLatin1Char(' ') + m.captured(3);
+        if (wholeRows &&
+            (isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table)))) {
+            m_keyName = kRowIdColumn;
+            m_unordered = shapeOf(m_keyedSource).unordered;
+        }
+    } else if (type == QLatin1String("view") && wholeRows && isViewKey(database(), table, shape.orderName)) {
+        m_keyName = shape.orderName;
+        m_unordered = shape.unordered;
+    }
+    m_keyDescending = shape.descending;
 }
 
 void DataControl::refresh()
@@ -82,16 +336,10 @@ void DataControl::refresh()
     emit currentChanged(m_rs.m_pos);
 }
 
-QVector<Recordset::Row> DataControl::fetchBlock(long block)
-{
-    const QString &src = m_keyedSource.isEmpty() ? m_activeSource : m_keyedSource;
-    Database::Statement st(database(), src + QStringLiteral(" LIMIT ? OFFSET ?"));
-    // The record source carries no placeholders of its own, so LIMIT and
-    // OFFSET are parameters 1 and 2.
-    st.bind(1, BlockSize);
-    st.bind(2, static_cast<qlonglong>(block) * BlockSize);
+QVector<Recordset::Row> DataControl::fetchRows(const QString &sql, const QVariantList &values) {
+    Database::Statement st(database(), sql);
+    st.bindAll(values);
     QVector<Recordset::Row> rows;
-    rows.reserve(BlockSize);
     const int n = st.columnCount();
     while (st.step()) {
         Recordset::Row r(n);
@@ -101,6 +349,8 @@ QVector<Recordset::Row> DataControl::fetchBlock(long block)
     }
     return rows;
 }
+
+QString DataControl::fetchSource() const { return m_keyedSource.isEmpty() ? m_activeSource : m_keyedSource; }
 
 // ------------------------------------------------------------------ Recordset
 
@@ -113,6 +363,8 @@ void Recordset::reset()
     m_pos = -1;
     m_blocks.clear();
     m_blockOrder.clear();
+    m_bounds.clear();
+    m_keyColumn = -1;
     m_adding = false;
     m_changes.clear();
     m_detached.clear();
@@ -123,6 +375,7 @@ void Recordset::invalidateRows()
 {
     m_blocks.clear();
     m_blockOrder.clear();
+    m_bounds.clear();
     m_count = -1;
 }
 
@@ -132,8 +385,7 @@ void Recordset::ensureColumns()
         return;
     if (m_owner.m_activeSource.isEmpty())
         throw DataError(QStringLiteral("no record source"));
-    const QString &src = m_owner.m_keyedSource.isEmpty() ? m_owner.m_activeSource : m_owner.m_keyedSource;
-    Database::Statement st(m_owner.database(), src + QStringLiteral(" LIMIT 0"));
+    Database::Statement st(m_owner.database(), m_owner.fetchSource() + QStringLiteral(" LIMIT 0"));
     m_columns.clear();
     m_columnIndex.clear();
     for (int i = 0; i < st.columnCount(); ++i) {
@@ -142,6 +394,13 @@ void Recordset::ensureColumns()
         if (!m_columnIndex.contains(name.toLower()))
             m_columnIndex.insert(name.toLower(), i);
     }
+    // The key that orders the rows, by the name the rows carry it under.
+    m_keyColumn = -1;
+    if (!m_owner.m_keyName.isEmpty()) {
+        m_keyColumn = m_columnIndex.value(m_owner.m_keyName.toLower(), -1);
+        if (m_keyColumn >= 0)
+            m_owner.m_keyName = m_columns[m_keyColumn];
+    }
     m_columnsKnown = true;
 }
 
@@ -149,12 +408,106 @@ long Recordset::recordCount()
 {
     if (!m_owner.m_open)
         return 0;
-    if (m_count < 0) {
-        const QVariant n = m_owner.database().scalar(QStringLiteral("SELECT count(*) FROM (") +
-                                                     m_owner.m_activeSource + QLatin1Char(')'));
-        m_count = n.toLongLong();
-    }
+    if (m_count < 0)
+        m_count = long(m_owner.database().countRows(m_owner.m_countSource));
     return m_count;
+}
+
+// Reads the rows of a block that is not in memory, the cheapest way there
+// is: from the top of the list; for a source ordered by a unique key, from
+// the key of a neighbouring block read before, or backwards from the end of
+// the list. Returns the blocks read (a read from the top ahead of a block
+// read just before brings a few blocks at once).
+std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
+    constexpr long B = DataControl::BlockSize;
+    const long start = block * B;
+    std::map<long, QVector<Row>> loaded;
+    enum { FromTop, AfterKey, BeforeKey, FromEnd } way = FromTop;
+    long skip = start; // rows the database steps over
+    long near = -1;    // the neighbouring block whose key is used
+    long rows = B;     // rows wanted
+    const bool keyed = m_keyColumn >= 0 && !m_owner.m_unordered.isEmpty();
+    if (keyed && block > 0) {
+        const auto after = m_bounds.lower_bound(block);
+        if (after != m_bounds.begin()) {
+            const auto before = std::prev(after);
+            if ((block - before->first - 1) * B < skip) {
+                way = AfterKey;
+                near = before->first;
+                skip = (block - near - 1) * B;
+            }
+        }
+        if (after != m_bounds.end() && after->first > block && (after->first - block - 1) * B < skip) {
+            way = BeforeKey;
+            near = after->first;
+            skip = (near - block - 1) * B;
+        }
+        if (m_count >= 0) {
+            if (start >= m_count)
+                return loaded; // past the end
+            const long wanted = std::min(B, m_count - start);
+            if (m_count - start - wanted < skip) {
+                way = FromEnd;
+                rows = wanted;
+                skip = m_count - start - wanted;
+            }
+        }
+    }
+
+    QVector<Row> read;
+    if (way == FromTop) {
+        // Reading on from the block before: a few blocks in one go.
+        if (!keyed && block > 0 && m_blocks.count(block - 1))
+            rows = B * kReadAhead;
+        read = m_owner.fetchRows(m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                 {qlonglong(rows), qlonglong(start)});
+    } else {
+        // Forward is the source's own direction; backward the other one.
+        const bool forward = way == AfterKey;
+        const bool descending = m_owner.m_keyDescending != !forward;
+        const QString key = QLatin1Char('"') +
+                            QString(m_owner.m_keyName).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                            QLatin1Char('"');
+        QString sql = QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QLatin1Char(')');
+        QVariantList values;
+        if (way != FromEnd) {
+            const Bounds &b = m_bounds.at(near);
+            sql += QStringLiteral(" WHERE ") + key +
+                   (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            values << (forward ? b.last : b.first);
+        }
+        sql += QStringLiteral(" ORDER BY ") + key +
+               (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+               QStringLiteral(" LIMIT ? OFFSET ?");
+        values << qlonglong(rows) << qlonglong(skip);
+        read = m_owner.fetchRows(sql, values);
+        if (!forward)
+            std::reverse(read.begin(), read.end());
+        // A block before a known one is whole; one after it is whole unless
+        // it ends the list.
+        const long expected = way == BeforeKey ? B : m_count >= 0 ? std::min(B, m_count - start) : -1;
+        if (way != FromEnd && expected >= 0 && read.size() != expected) {
+            // The list changed under the keys read before (another program
+            // wrote to the file): read it anew from the top.
+            m_bounds.clear();
+            read = m_owner.fetchRows(m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                     {qlonglong(B), qlonglong(start)});
+            way = FromTop;
+            rows = B;
+        }
+    }
+    // A read forward from a known place tells the count when it comes short:
+    // that block ends the list (an empty one past the end does not say where).
+    if ((way == FromTop || way == AfterKey) && read.size() < rows && m_count < 0 &&
+        (!read.isEmpty() || block == 0))
+        m_count = start + long(read.size());
+    for (long b = block; b == block || (b - block) * B < read.size(); ++b) {
+        QVector<Row> part = read.mid((b - block) * B, B);
+        if (m_keyColumn >= 0 && !part.isEmpty())
+            m_bounds[b] = {part.first().value(m_keyColumn), part.last().value(m_keyColumn)};
+        loaded.emplace(b, std::move(part));
+    }
+    return loaded;
 }
 
 const Recordset::Row *Recordset::rowAt(long row)
@@ -164,13 +517,21 @@ const Recordset::Row *Recordset::rowAt(long row)
     const long block = row / DataControl::BlockSize;
     auto it = m_blocks.find(block);
     if (it == m_blocks.end()) {
-        QVector<Row> rows = m_owner.fetchBlock(block);
-        // The last block tells the count; an empty block past the end does not.
-        if (rows.size() < DataControl::BlockSize && m_count < 0 && (!rows.isEmpty() || block == 0))
-            m_count = block * DataControl::BlockSize + rows.size();
-        it = m_blocks.emplace(block, std::move(rows)).first;
+        for (auto &[b, rows] : loadBlocks(block)) {
+            if (m_blocks.count(b))
+                continue;
+            m_blocks.emplace(b, std::move(rows));
+            m_blockOrder.append(b);
+        }
+        it = m_blocks.find(block);
+        if (it == m_blocks.end()) {
+            it = m_blocks.emplace(block, QVector<Row>()).first;
+            m_blockOrder.append(block);
+        }
+        // The block asked for is the last one to go.
+        m_blockOrder.removeOne(block);
         m_blockOrder.append(block);
-        if (m_blockOrder.size() > kMaxBlocks)
+        while (m_blockOrder.size() > kMaxBlocks)
             m_blocks.erase(m_blockOrder.takeFirst());
     } else {
         m_blockOrder.removeOne(block);

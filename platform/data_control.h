@@ -66,6 +66,7 @@ private:
     void reset();
     void ensureColumns();
     const Row *rowAt(long row);
+    std::map<long, QVector<Row>> loadBlocks(long block);
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
     void invalidateRows();
@@ -78,6 +79,14 @@ private:
     long m_pos = -1;
     std::map<long, QVector<Row>> m_blocks;  // block number -> rows
     QList<long> m_blockOrder;               // least recently used first
+    // For a source ordered by a unique key: the keys of the first and last
+    // row of every block read since the refresh, so that a neighbouring
+    // block is read from there on.
+    struct Bounds {
+        QVariant first, last;
+    };
+    std::map<long, Bounds> m_bounds;
+    int m_keyColumn = -1; // the key's place in a row; -1 when not keyed
     bool m_adding = false;
     QHash<QString, QVariant> m_changes;     // lower-case name -> value
     qint64 m_editRowId = 0;                 // the row the changes are for
@@ -106,7 +115,9 @@ public:
 
     Database &database();
 
-    static constexpr int BlockSize = 256;
+    // Rows are read in blocks of this many; the first block is what a list
+    // shows on its first screen.
+    static constexpr int BlockSize = 64;
 
 signals:
     void refreshed();                 // new rows after refresh()
@@ -116,7 +127,8 @@ signals:
 private:
     friend class Recordset;
     void parseSource();
-    QVector<Recordset::Row> fetchBlock(long block);
+    QString fetchSource() const;
+    QVector<Recordset::Row> fetchRows(const QString &sql, const QVariantList &values);
 
     QString m_connStr;
     QString m_source;
@@ -128,4 +140,11 @@ private:
     QString m_table;
     QString m_keyedSource;
     QString m_keyedSelect;
+    // How the rows are counted and found: the source without its order (the
+    // count), and for a source ordered by a unique key of its rows, that
+    // source without its order, the key's name and its direction.
+    QString m_countSource;
+    QString m_unordered;
+    QString m_keyName;
+    bool m_keyDescending = false;
 };

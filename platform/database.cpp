@@ -5,6 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 struct Registry {
@@ -31,21 +37,55 @@ QString unquote(QString v)
     return v;
 }
 
-// Opens and keys a file; the first read proves the password.
-sqlite3 *openHandle(const QString &file, const QString &password, bool create)
-{
-    if (!create && !QFileInfo(file).isFile())
-        throw DataError(QStringLiteral("data file missing: %1").arg(file));
+// Pages of 4 KiB: a count or a scan of a large file reads a quarter of the
+// pages that the engine's old default of 1 KiB needs, and every page read
+// costs a decryption and a check of its code. Files made with pages of 1 KiB
+// (before this size was chosen) still open.
+constexpr int kPageSize = 4096;
+constexpr int kOldPageSize = 1024;
+// The page cache of a connection, at most (the engine's default is 2 MiB):
+// enough to keep a million receipts' smallest index, which every count of
+// the full list reads, and the pages in use by the windows.
+constexpr const char *kCacheSize = "PRAGMA cache_size=-16384";
+
+// Opens a file and keys it for pages of one size; the first read proves the
+// password and the page size. Returns nullptr with the reason when the file
+// does not open that way.
+sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, int pageSize, QString *why) {
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        *why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
         sqlite3_close(db);
-        throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
+        return nullptr;
     }
     const QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db, key.constData(), key.size());
+    const QByteArray size = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    char *err = nullptr;
+    if (sqlite3_key(db, key.constData(), key.size()) != SQLITE_OK) {
+        *why = QStringLiteral("cannot key");
+    } else if (sqlite3_exec(db, size.constData(), nullptr, nullptr, &err) != SQLITE_OK ||
+               sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+        *why = QString::fromUtf8(err ? err : "error");
+    } else {
+        return db;
+    }
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return nullptr;
+}
+
+// Opens and keys a file; the first read proves the password.
+sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
+    if (!create && !QFileInfo(file).isFile())
+        throw DataError(QStringLiteral("data file missing: %1").arg(file));
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    QString why;
+    sqlite3 *db = keyedHandle(file, password, flags, kPageSize, &why);
+    if (!db && !create)
+        db = keyedHandle(file, password, flags, kOldPageSize, &why);
+    if (!db)
+        throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
     auto check = [&](const char *sql) {
         char *err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -55,11 +95,6 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create)
             throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
         }
     };
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        throw DataError(QStringLiteral("cannot key %1").arg(file));
-    }
-    check("SELECT count(*) FROM sqlite_master");
     // A key on an empty file reads as a new, empty database; an existing data
     // file of this program always holds tables. Checked before anything below
     // writes to the file.
@@ -82,6 +117,7 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create)
     check("PRAGMA journal_mode=WAL");
     check("PRAGMA synchronous=FULL");
     check("PRAGMA foreign_keys=OFF");
+    check(kCacheSize);
     return db;
 }
 } // namespace
@@ -155,6 +191,7 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
     sqlite3 *h = openHandle(info.dataSource, info.password, false);
     if (it != map.end()) {
         it.value()->m_db = h;  // reopened after closeFile()
+        it.value()->m_counts.clear();
         return it.value();
     }
     std::shared_ptr<Database> db(new Database(info.dataSource, h));
@@ -177,6 +214,7 @@ void Database::closeFile(const QString &file)
         if (canonical(db->m_file) == c && db->m_db) {
             sqlite3_close(db->m_db);
             db->m_db = nullptr;
+            db->m_counts.clear();
         }
     }
 }
@@ -187,6 +225,7 @@ void Database::closeAll()
         if (db->m_db) {
             sqlite3_close(db->m_db);
             db->m_db = nullptr;
+            db->m_counts.clear();
         }
     }
     registry().byKey.clear();
@@ -194,9 +233,98 @@ void Database::closeAll()
 
 sqlite3 *Database::handle()
 {
-    if (!m_db)
+    if (!m_db) {
         m_db = openHandle(m_file, m_password, false);
+        m_counts.clear();
+    }
     return m_db;
+}
+
+Database::Stamp Database::stamp() {
+    sqlite3 *db = handle();
+    Stamp s;
+    s.changes = sqlite3_total_changes(db);
+    s.dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    s.schemaVersion = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    return s;
+}
+
+qint64 Database::countRows(const QString &select) {
+    // Inside a transaction the count may be of rows that a rollback takes
+    // away again: counted, never remembered.
+    const bool remember = sqlite3_get_autocommit(handle()) != 0;
+    if (remember) {
+        const Stamp now = stamp();
+        if (!(now == m_countsStamp)) {
+            m_counts.clear();
+            m_countsStamp = now;
+        }
+        const auto it = m_counts.constFind(select);
+        if (it != m_counts.constEnd())
+            return it.value();
+    }
+    const qint64 n =
+        scalar(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')')).toLongLong();
+    if (remember) {
+        if (m_counts.size() >= 64)
+            m_counts.clear();
+        m_counts.insert(select, n);
+    }
+    return n;
+}
+
+void Database::backupTo(const QString &file) {
+    const QFileInfo target(file);
+    if (target.exists())
+        throw DataError(QStringLiteral("backup: %1 exists already").arg(file));
+    // Made under a name of its own beside the target and renamed once
+    // whole: a backup file is either complete or not there at all.
+    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open())
+        throw DataError(QStringLiteral("backup: cannot write in %1").arg(target.absolutePath()));
+    const QString tempName = temp.fileName();
+    temp.close();
+    const int pageSize = int(scalar(QStringLiteral("PRAGMA page_size")).toLongLong());
+    QString why;
+    sqlite3 *dest =
+        keyedHandle(tempName, m_password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, pageSize, &why);
+    if (!dest)
+        throw DataError(QStringLiteral("backup: cannot open %1: %2").arg(tempName, why));
+    int rc = sqlite3_exec(dest, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        // All pages in one step, so within one read of the file: a copy of
+        // one moment, whatever is written meanwhile.
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", handle(), "main");
+        if (b) {
+            for (int tries = 0; (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED;
+                 ++tries) {
+                if (tries >= 100)
+                    break;
+                sqlite3_sleep(50);
+            }
+            const int finish = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                rc = finish;
+        } else {
+            rc = sqlite3_errcode(dest);
+        }
+    }
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
+    if (sqlite3_close(dest) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw DataError(QStringLiteral("backup to %1 failed: %2").arg(file, msg));
+    // Never over another file: a name taken meanwhile fails.
+    if (!QFile::rename(tempName, file))
+        throw DataError(QStringLiteral("backup: cannot name the copy %1").arg(file));
+#ifdef Q_OS_UNIX
+    // The new name itself reaches the disk.
+    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#endif
 }
 
 void Database::fail(const QString &what)

@@ -4,6 +4,7 @@
 // opened for it. A connection can be closed and reopened as one step
 // (restore, library replacement).
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -63,6 +64,18 @@ public:
     void commit();
     void rollback();
 
+    // The number of rows of a SELECT. Remembered until the file changes (a
+    // write on this connection, a commit by any other, a change of its
+    // tables): a list read again with nothing saved in between is not
+    // counted again.
+    qint64 countRows(const QString &select);
+
+    // Copies the whole file, as it is at one moment, into a new file keyed
+    // with the same password, while the program goes on using it. The copy
+    // appears under its name only when complete; a file of that name already
+    // there is never replaced (DataError).
+    void backupTo(const QString &file);
+
     // A prepared statement that finalizes itself.
     class Statement {
     public:
@@ -87,7 +100,18 @@ public:
 
 private:
     Database(const QString &file, sqlite3 *db) : m_file(file), m_db(db) {}
+    // What tells that the file may have changed since a count.
+    struct Stamp {
+        qint64 changes = -1, dataVersion = -1, schemaVersion = -1;
+        bool operator==(const Stamp &o) const {
+            return changes == o.changes && dataVersion == o.dataVersion && schemaVersion == o.schemaVersion;
+        }
+    };
+    Stamp stamp();
+
     QString m_file;
     QString m_password;
     sqlite3 *m_db = nullptr;
+    QHash<QString, qint64> m_counts; // SELECT text -> rows, as of m_countsStamp
+    Stamp m_countsStamp;
 };

@@ -1,4 +1,4 @@
-// benchmark <program folder> [--runs N]
+// benchmark <program folder> [--runs N] [--only login|list|weighing|reports]
 //
 // Measures the station on a data file of realistic size (made by
 // make-receipts) through the program's own layers and windows, offscreen: the
@@ -51,8 +51,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     if (v.empty())
         return -1;
     std::sort(v.begin(), v.end());
@@ -61,24 +60,21 @@ double median(std::vector<double> v)
 }
 
 // Milliseconds of one call.
-double timed(const std::function<void()> &f)
-{
+double timed(const std::function<void()> &f) {
     QElapsedTimer t;
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
 }
 
-void settle()
-{
+void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-qint64 procStatusKb(const char *key)
-{
+qint64 procStatusKb(const char *key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -90,8 +86,7 @@ qint64 procStatusKb(const char *key)
 
 // Starts a new peak: the kernel's high-water mark of the resident set is set
 // back to the resident set now.
-void resetPeakMemory()
-{
+void resetPeakMemory() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
@@ -106,12 +101,12 @@ struct Bare {
     // The shared connection of the data file, as the windows use it (the
     // login opens it anew).
     sqlite3 *handle() const { return Database::open(connStr)->handle(); }
-    int query(const char *sql, const std::vector<qint64> &values = {}) const
-    {
+    int query(const char *sql, const std::vector<qint64> &values = {}) const {
         sqlite3 *db = handle();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw DataError(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + QString::fromUtf8(sql));
+            throw DataError(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") +
+                            QString::fromUtf8(sql));
         for (size_t i = 0; i < values.size(); ++i)
             sqlite3_bind_int64(st, int(i + 1), values[i]);
         int rows = 0;
@@ -121,10 +116,17 @@ struct Bare {
             ++rows;
             for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
                 switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: sink = sink + sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: sink = sink + qint64(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT: sink = sink + sqlite3_column_bytes(st, c); break;
-                default: break;
+                case SQLITE_INTEGER:
+                    sink = sink + sqlite3_column_int64(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sink = sink + qint64(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    sink = sink + sqlite3_column_bytes(st, c);
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -133,8 +135,7 @@ struct Bare {
             throw DataError(QString::fromUtf8(sqlite3_errmsg(db)));
         return rows;
     }
-    qint64 value(const char *sql, const std::vector<qint64> &values = {}) const
-    {
+    qint64 value(const char *sql, const std::vector<qint64> &values = {}) const {
         sqlite3 *db = handle();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
@@ -151,9 +152,9 @@ struct Bare {
 
 struct Row {
     QString name;
-    double ms = -1;     // median of the whole operation; -1: not measured
-    double layer = -1;  // median of its data-layer part alone; -1: none
-    double floor = -1;  // median of the bare query; -1: none
+    double ms = -1;    // median of the whole operation; -1: not measured
+    double layer = -1; // median of its data-layer part alone; -1: none
+    double floor = -1; // median of the bare query; -1: none
     QString target;
     QString note;
     bool megabytes = false;
@@ -161,23 +162,20 @@ struct Row {
 
 std::vector<Row> rows;
 
-QString millis(double ms)
-{
+QString millis(double ms) {
     if (ms < 0)
         return QStringLiteral("–");
     return QString::number(ms, 'f', ms < 1 ? 3 : ms < 10 ? 2 : 1) + QStringLiteral(" ms");
 }
 
-QString ratio(double a, double b)
-{
+QString ratio(double a, double b) {
     return a >= 0 && b > 0 ? QString::number(a / b, 'f', 1) : QStringLiteral("–");
 }
 
 void add(const QString &name, const std::vector<double> &ms, const std::vector<double> &layer,
-         const std::vector<double> &floor, const QString &target, const QString &note)
-{
-    rows.push_back({name, median(ms), layer.empty() ? -1 : median(layer), floor.empty() ? -1 : median(floor), target,
-                    note});
+         const std::vector<double> &floor, const QString &target, const QString &note) {
+    rows.push_back({name, median(ms), layer.empty() ? -1 : median(layer), floor.empty() ? -1 : median(floor),
+                    target, note});
     const Row &r = rows.back();
     out << "  " << r.name << ": " << millis(r.ms) << ", data layer " << millis(r.layer) << ", bare "
         << millis(r.floor) << "\n";
@@ -185,39 +183,35 @@ void add(const QString &name, const std::vector<double> &ms, const std::vector<d
 }
 
 // A row whose code has not landed yet: printed as n/a.
-void addMissing(const QString &name, const QString &target, const QString &note)
-{
+void addMissing(const QString &name, const QString &target, const QString &note) {
     rows.push_back({name, -1, -1, -1, target, note});
 }
 
-void printTable(const QString &title)
-{
+void printTable(const QString &title) {
     out << "\n" << title << "\n\n";
     out << "| operation | median | data layer | bare query | ratio | layer ratio | target | note |\n";
     out << "|---|---:|---:|---:|---:|---:|---|---|\n";
     for (const Row &r : rows) {
-        const QString value = r.ms < 0         ? QStringLiteral("n/a")
+        const QString value = r.ms < 0      ? QStringLiteral("n/a")
                               : r.megabytes ? QString::number(r.ms, 'f', 1) + QStringLiteral(" MB")
                                             : millis(r.ms);
-        out << "| " << r.name << " | " << value << " | " << millis(r.layer) << " | " << millis(r.floor) << " | "
-            << ratio(r.ms, r.floor) << " | " << ratio(r.layer, r.floor) << " | " << r.target << " | " << r.note
-            << " |\n";
+        out << "| " << r.name << " | " << value << " | " << millis(r.layer) << " | " << millis(r.floor)
+            << " | " << ratio(r.ms, r.floor) << " | " << ratio(r.layer, r.floor) << " | " << r.target << " | "
+            << r.note << " |\n";
     }
     out.flush();
 }
 
 // -------------------------------------------------------------- the windows
 
-template <class T> T *child(QWidget *w, const char *name)
-{
+template <class T> T *child(QWidget *w, const char *name) {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)
         qFatal("no control %s", name);
     return c;
 }
 
-FrmMain *mainWindow()
-{
+FrmMain *mainWindow() {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *m = qobject_cast<FrmMain *>(w))
             return m;
@@ -226,15 +220,13 @@ FrmMain *mainWindow()
 
 // Lets a window paint what changed, as the screen would show it: the
 // pending events, the update requests among them, are handled now.
-void paint(QWidget *)
-{
+void paint(QWidget *) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
 
 // The Gregorian day of a Jalali day (within the last 30 years).
-QDate gregorianOf(qint64 jalali)
-{
+QDate gregorianOf(qint64 jalali) {
     const QDate today = QDate::currentDate();
     for (int back = -400; back < 11000; ++back)
         if (ShamsiFromGregorian(today.addDays(-back)) == jalali)
@@ -257,10 +249,9 @@ struct Bench {
     // the file, so each search finds a realistic number of receipts.
     qint64 serial = 0, plate = 0, customer = 0, goods = 0, day = 0;
     QString customerName, goodsName;
-    qint64 lastDay = 0;  // the file's "today": the day of its newest receipt
+    qint64 lastDay = 0; // the file's "today": the day of its newest receipt
 
-    void open()
-    {
+    void open() {
         const InstallSettings install =
             InstallSettings::load(QDir(folder).filePath(QLatin1String(InstallSettings::FileName)));
         programFolder::setPath(folder);
@@ -278,14 +269,14 @@ struct Bench {
         day = bare.value("SELECT Tarikh FROM TblMain WHERE id=?", {serial});
         lastDay = bare.value("SELECT max(Tarikh) FROM TblMain");
         auto db = Database::open(connStr);
-        customerName = db->scalar(QStringLiteral("SELECT moshtariname FROM tblmoshtari WHERE moshtariid=?"),
-                                  {customer})
-                           .toString();
-        goodsName = db->scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {goods}).toString();
+        customerName =
+            db->scalar(QStringLiteral("SELECT moshtariname FROM tblmoshtari WHERE moshtariid=?"), {customer})
+                .toString();
+        goodsName =
+            db->scalar(QStringLiteral("SELECT kalaname FROM TblKala WHERE kalaid=?"), {goods}).toString();
     }
 
-    std::vector<double> floorOf(const std::function<void()> &f)
-    {
+    std::vector<double> floorOf(const std::function<void()> &f) {
         std::vector<double> v;
         for (int i = 0; i < runs * 3; ++i)
             v.push_back(timed(f));
@@ -294,8 +285,7 @@ struct Bench {
 
     // The bare queries of a list: how many rows there are (the grid's scroll
     // bar) and the rows of the first screen, newest first.
-    void listFloor(const char *where, std::vector<qint64> values)
-    {
+    void listFloor(const char *where, std::vector<qint64> values) {
         const QByteArray cond = where ? QByteArray(" WHERE ") + where : QByteArray();
         bare.query(("SELECT count(*) FROM TblMain" + cond).constData(), values);
         values.push_back(visibleRows);
@@ -304,13 +294,13 @@ struct Bench {
 
     // The data-layer part of showing a list: the main window's record
     // source refreshed, its rows counted and the first screen's cells read.
-    std::vector<double> listLayer(const QString &source)
-    {
+    std::vector<double> listLayer(const QString &source) {
         std::vector<double> v;
         for (int i = 0; i < runs * 3; ++i) {
             DataControl c;
             c.setConnectionString(connStr);
             c.setRecordSource(source);
+            touch();
             v.push_back(timed([&] {
                 c.refresh();
                 Recordset &rs = c.recordset();
@@ -331,13 +321,12 @@ struct Bench {
         return v;
     }
 
-    static QString searchSource(const QString &condition)
-    {
-        return QStringLiteral("select * from QrMain  where ") + condition + QStringLiteral("   order  by  id desc  ");
+    static QString searchSource(const QString &condition) {
+        return QStringLiteral("select * from QrMain  where ") + condition +
+               QStringLiteral("   order  by  id desc  ");
     }
 
-    FrmLogin *newLogin()
-    {
+    FrmLogin *newLogin() {
         Database::closeAll();
         resetShared();
         shared().Edition = 3;
@@ -351,8 +340,7 @@ struct Bench {
     }
 
     // Logs in and shows the receipt list, as an operator starts the day.
-    FrmMain *loggedIn()
-    {
+    FrmMain *loggedIn() {
         FrmLogin *login = newLogin();
         child<QPushButton>(login, "Cmd_OK")->click();
         FrmMain *main = mainWindow();
@@ -360,18 +348,32 @@ struct Bench {
             qFatal("the login did not open the main window");
         child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
         paint(main);
+        learnScreen(main);
         return main;
     }
 
-    void closeMain()
-    {
+    // How many rows the list shows, and its columns.
+    void learnScreen(FrmMain *main) {
+        if (!gridFields.isEmpty())
+            return;
+        auto *grid = child<DataGrid>(main, "Dtg_Main");
+        visibleRows = std::max(1, grid->rowAt(grid->viewport()->height() - 1) + 1);
+        for (int c = 0; c < grid->columnCountBound(); ++c)
+            gridFields << grid->columnField(c);
+    }
+
+    // Makes the file change as a save would, so that the next list counts
+    // its rows afresh: a list read again with nothing saved in between is not
+    // counted again, which would flatter every figure after the first run.
+    void touch() { bare.query("UPDATE TblSeting SET CompanyName = CompanyName"); }
+
+    void closeMain() {
         if (FrmMain *m = mainWindow())
             delete m;
         settle();
     }
 
-    void loginToList()
-    {
+    void loginToList() {
         out << "login and list\n";
         std::vector<double> check, toList;
         double extraMb = -1;
@@ -397,9 +399,7 @@ struct Bench {
             toList.push_back((shown - loggedIn) / 1e6);
             auto *grid = child<DataGrid>(main, "Dtg_Main");
             if (run == 0) {
-                visibleRows = std::max(1, grid->rowAt(grid->viewport()->height() - 1) + 1);
-                for (int c = 0; c < grid->columnCountBound(); ++c)
-                    gridFields << grid->columnField(c);
+                learnScreen(main);
                 // The main window with the list open, scrolled to its end and
                 // back: its peak memory above what the login left.
                 grid->scrollToBottom();
@@ -410,22 +410,24 @@ struct Bench {
             }
             closeMain();
         }
-        add(QStringLiteral("login: password check (OK button to the main window opening)"), check, {}, {}, QString(),
-            QStringLiteral("PBKDF2 of the password rule, slow on purpose; not part of the list"));
-        add(QStringLiteral("login → receipt list shown (main window built and loaded, list tab shown, painted)"),
+        add(QStringLiteral("login: password check (OK button to the main window opening)"), check, {}, {},
+            QString(), QStringLiteral("PBKDF2 of the password rule, slow on purpose; not part of the list"));
+        add(QStringLiteral(
+                "login → receipt list shown (main window built and loaded, list tab shown, painted)"),
             toList, listLayer(FrmMain::fullListSource()), floorOf([&] { listFloor(nullptr, {}); }),
             QStringLiteral("< 300 ms"),
-            QStringLiteral("%1 rows on screen; the window reads the list at its load and again for the list tab; "
-                           "data layer: one read")
+            QStringLiteral(
+                "%1 rows on screen; the window reads the list at its load and again for the list tab; "
+                "data layer: one read")
                 .arg(visibleRows));
-        rows.push_back({QStringLiteral("peak extra memory, main window with the list open and scrolled to its end"),
-                        extraMb, -1, -1, QStringLiteral("< 50 MB"),
-                        QStringLiteral("VmHWM above the resident set before the OK button"), true});
+        rows.push_back(
+            {QStringLiteral("peak extra memory, main window with the list open and scrolled to its end"),
+             extraMb, -1, -1, QStringLiteral("< 50 MB"),
+             QStringLiteral("VmHWM above the resident set before the OK button"), true});
         out << "  extra memory: " << extraMb << " MB\n";
     }
 
-    void listAndSearches()
-    {
+    void listAndSearches() {
         out << "list and searches\n";
         FrmMain *main = loggedIn();
         auto *tab = child<QTabWidget>(main, "Tab_Main");
@@ -436,6 +438,7 @@ struct Bench {
         for (int run = 0; run < runs; ++run) {
             tab->setCurrentIndex(0);
             paint(main);
+            touch();
             first.push_back(timed([&] {
                 tab->setCurrentIndex(1);
                 paint(main);
@@ -446,8 +449,8 @@ struct Bench {
             }));
         }
         add(QStringLiteral("list: first screen (list tab chosen, full list read and painted)"), first,
-            listLayer(FrmMain::fullListSource()), floorOf([&] { listFloor(nullptr, {}); }), QStringLiteral("< 10 ms"),
-            QStringLiteral("bare: count + first screen"));
+            listLayer(FrmMain::fullListSource()), floorOf([&] { listFloor(nullptr, {}); }),
+            QStringLiteral("< 10 ms"), QStringLiteral("bare: count + first screen"));
         std::vector<double> endLayer;
         for (int run = 0; run < runs * 3; ++run) {
             DataControl c;
@@ -481,19 +484,36 @@ struct Bench {
         };
         const QString dayText = ShamsiText(qint32(day));
         const std::vector<Search> searches = {
-            {QStringLiteral("search: serial"), [&] { serialBox->clear(); },
-             [&] { serialBox->setText(QString::number(serial)); }, QStringLiteral("ID=%1").arg(serial), "ID=?",
+            {QStringLiteral("search: serial"),
+             [&] { serialBox->clear(); },
+             [&] { serialBox->setText(QString::number(serial)); },
+             QStringLiteral("ID=%1").arg(serial),
+             "ID=?",
              {serial}},
-            {QStringLiteral("search: date"), [&] { dateBox->clear(); }, [&] { dateBox->setText(dayText); },
-             QStringLiteral("tarikh=%1").arg(day), "Tarikh=?", {day}},
-            {QStringLiteral("search: plate"), [&] { plateBox->clear(); },
-             [&] { plateBox->setText(QString::number(plate)); }, QStringLiteral("Khodroid=%1").arg(plate),
-             "Khodroid=?", {plate}},
-            {QStringLiteral("search: customer"), [&] { customerBox->setText(QString()); },
-             [&] { customerBox->setText(customerName); }, QStringLiteral("Moshtariid=%1").arg(customer),
-             "Moshtariid=?", {customer}},
-            {QStringLiteral("search: goods"), [&] { goodsBox->setText(QString()); },
-             [&] { goodsBox->setText(goodsName); }, QStringLiteral("Kalaid=%1").arg(goods), "Kalaid=?", {goods}},
+            {QStringLiteral("search: date"),
+             [&] { dateBox->clear(); },
+             [&] { dateBox->setText(dayText); },
+             QStringLiteral("tarikh=%1").arg(day),
+             "Tarikh=?",
+             {day}},
+            {QStringLiteral("search: plate"),
+             [&] { plateBox->clear(); },
+             [&] { plateBox->setText(QString::number(plate)); },
+             QStringLiteral("Khodroid=%1").arg(plate),
+             "Khodroid=?",
+             {plate}},
+            {QStringLiteral("search: customer"),
+             [&] { customerBox->setText(QString()); },
+             [&] { customerBox->setText(customerName); },
+             QStringLiteral("Moshtariid=%1").arg(customer),
+             "Moshtariid=?",
+             {customer}},
+            {QStringLiteral("search: goods"),
+             [&] { goodsBox->setText(QString()); },
+             [&] { goodsBox->setText(goodsName); },
+             QStringLiteral("Kalaid=%1").arg(goods),
+             "Kalaid=?",
+             {goods}},
         };
         for (const Search &s : searches) {
             std::vector<double> ms;
@@ -501,6 +521,7 @@ struct Bench {
             for (int run = 0; run < runs; ++run) {
                 s.clear();
                 paint(main);
+                touch();
                 ms.push_back(timed([&] {
                     s.type();
                     paint(main);
@@ -509,8 +530,9 @@ struct Bench {
             }
             s.clear();
             paint(main);
-            add(s.name + QStringLiteral(" (typed, list re-read and painted)"), ms, listLayer(searchSource(s.condition)),
-                floorOf([&] { listFloor(s.where, s.values); }), QStringLiteral("< 10 ms"),
+            add(s.name + QStringLiteral(" (typed, list re-read and painted)"), ms,
+                listLayer(searchSource(s.condition)), floorOf([&] { listFloor(s.where, s.values); }),
+                QStringLiteral("< 10 ms"),
                 QStringLiteral("%1 receipts found; bare: count + first screen").arg(n));
         }
         closeMain();
@@ -521,8 +543,7 @@ struct Bench {
     // The weighing form's lookup as its data controls run it: the plate's
     // open receipt of today and the names of its six lists, or, for a new
     // receipt, the plate's stored empty weight.
-    std::vector<double> lookupLayer(qint64 plateNo)
-    {
+    std::vector<double> lookupLayer(qint64 plateNo) {
         DataControl receipt, names;
         receipt.setConnectionString(connStr);
         names.setConnectionString(connStr);
@@ -544,7 +565,8 @@ struct Bench {
                 receipt.refresh();
                 Recordset &rs = receipt.recordset();
                 if (rs.isEmpty()) {
-                    names.setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=%1").arg(plateNo));
+                    names.setRecordSource(
+                        QStringLiteral("select * from QrFixWeight where   PelakID=%1").arg(plateNo));
                     names.refresh();
                     if (!names.recordset().isEmpty())
                         names.recordset().field(QStringLiteral("EmptyWeight"));
@@ -555,24 +577,24 @@ struct Bench {
                     names.refresh();
                     names.recordset().field(QLatin1String(l[2]));
                 }
-                for (const char *f : {"Khodroharf", "Firstw", "Datefw", "Timefw", "Secendw", "Datesw", "Timesw"})
+                for (const char *f :
+                     {"Khodroharf", "Firstw", "Datefw", "Timefw", "Secendw", "Datesw", "Timesw"})
                     rs.field(QLatin1String(f));
             }));
         return v;
     }
 
-    std::vector<double> lookupFloor(qint64 plateNo)
-    {
+    std::vector<double> lookupFloor(qint64 plateNo) {
         return floorOf([&] {
             sqlite3 *db = bare.handle();
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0", -1, &st,
-                               nullptr);
+            sqlite3_prepare_v2(db, "SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0", -1,
+                               &st, nullptr);
             sqlite3_bind_int64(st, 1, plateNo);
             sqlite3_bind_int64(st, 2, lastDay);
             std::vector<qint64> ids;
             if (sqlite3_step(st) == SQLITE_ROW)
-                for (int c : {4, 5, 6, 7, 8, 9})  // Kalaid .. Maghsadid
+                for (int c : {4, 5, 6, 7, 8, 9}) // Kalaid .. Maghsadid
                     ids.push_back(sqlite3_column_int64(st, c));
             sqlite3_finalize(st);
             if (ids.empty()) {
@@ -590,13 +612,13 @@ struct Bench {
 
     // A new receipt and the completion of an open one, written through a data
     // control as the weighing form writes them: AddNew / Update, and Update.
-    void saveLayer(std::vector<double> &added, std::vector<double> &completed)
-    {
+    void saveLayer(std::vector<double> &added, std::vector<double> &completed) {
         const QString todayText = ShamsiText(qint32(lastDay));
         DataControl c;
         c.setConnectionString(connStr);
-        c.setRecordSource(QStringLiteral("select * from TblMain where Khodroid=1000001 and Tarikh=%1 and Compelet=0")
-                              .arg(lastDay));
+        c.setRecordSource(
+            QStringLiteral("select * from TblMain where Khodroid=1000001 and Tarikh=%1 and Compelet=0")
+                .arg(lastDay));
         for (int run = 0; run < runs * 3; ++run) {
             c.refresh();
             Recordset &rs = c.recordset();
@@ -605,7 +627,8 @@ struct Bench {
                 db.begin();
                 rs.addNew();
                 rs.setField(QStringLiteral("Tarikh"), lastDay);
-                for (const char *f : {"Kalaid", "Moshtariid", "Ranandeid", "Mabdaid", "Maghsadid", "Karbarid"})
+                for (const char *f :
+                     {"Kalaid", "Moshtariid", "Ranandeid", "Mabdaid", "Maghsadid", "Karbarid"})
                     rs.setField(QLatin1String(f), 1);
                 rs.setField(QStringLiteral("Khodroid"), 1000001.0);
                 rs.setField(QStringLiteral("Khodroharf"), QStringLiteral("ب"));
@@ -641,19 +664,19 @@ struct Bench {
     }
 
     // The bare statements, each with its own commit (as every save is).
-    void saveFloor(std::vector<double> &added, std::vector<double> &completed)
-    {
+    void saveFloor(std::vector<double> &added, std::vector<double> &completed) {
         const QByteArray dt = ShamsiText(qint32(lastDay)).toUtf8();
         for (int run = 0; run < runs * 3; ++run) {
             sqlite3 *db = bare.handle();
             sqlite3_stmt *st = nullptr;
             added.push_back(timed([&] {
-                sqlite3_prepare_v2(db,
-                                   "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
-                                   "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, "
-                                   "Secendw, Datesw, Timesw, Compelet) VALUES (?,1000001,'ب',1,1,1,1,1,1,1,50000,"
-                                   "14250,?,'10:11:12',0,'','',0)",
-                                   -1, &st, nullptr);
+                sqlite3_prepare_v2(
+                    db,
+                    "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
+                    "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, "
+                    "Secendw, Datesw, Timesw, Compelet) VALUES (?,1000001,'ب',1,1,1,1,1,1,1,50000,"
+                    "14250,?,'10:11:12',0,'','',0)",
+                    -1, &st, nullptr);
                 sqlite3_bind_int64(st, 1, lastDay);
                 sqlite3_bind_text(st, 2, dt.constData(), dt.size(), SQLITE_TRANSIENT);
                 sqlite3_step(st);
@@ -673,16 +696,15 @@ struct Bench {
         }
     }
 
-    void weighing()
-    {
+    void weighing() {
         out << "weighing form\n";
         const qint64 lastBefore = bare.value("SELECT max(id) FROM TblMain");
-        const qint64 openPlate =
-            bare.value("SELECT Khodroid FROM TblMain WHERE Tarikh=? AND Compelet=0 ORDER BY id DESC LIMIT 1", {lastDay});
-        const qint64 emptyPlate =
-            bare.value("SELECT PelakID FROM QrFixWeight WHERE PelakID NOT IN (SELECT Khodroid FROM TblMain WHERE "
-                       "Tarikh=? AND Compelet=0) LIMIT 1",
-                       {lastDay});
+        const qint64 openPlate = bare.value(
+            "SELECT Khodroid FROM TblMain WHERE Tarikh=? AND Compelet=0 ORDER BY id DESC LIMIT 1", {lastDay});
+        const qint64 emptyPlate = bare.value(
+            "SELECT PelakID FROM QrFixWeight WHERE PelakID NOT IN (SELECT Khodroid FROM TblMain WHERE "
+            "Tarikh=? AND Compelet=0) LIMIT 1",
+            {lastDay});
         qint64 freePlate = 1000001;
         while (bare.value("SELECT count(*) FROM TblMain WHERE Khodroid=?", {freePlate}) +
                    bare.value("SELECT count(*) FROM QrFixWeight WHERE PelakID=?", {freePlate}) >
@@ -724,16 +746,16 @@ struct Bench {
             return v;
         };
         if (openPlate) {
-            add(QStringLiteral("plate lookup in the weighing form: open receipt of today found"), lookUp(openPlate),
-                lookupLayer(openPlate), lookupFloor(openPlate), QStringLiteral("< 10 ms"),
+            add(QStringLiteral("plate lookup in the weighing form: open receipt of today found"),
+                lookUp(openPlate), lookupLayer(openPlate), lookupFloor(openPlate), QStringLiteral("< 10 ms"),
                 QStringLiteral("plate poll tick: receipt read, six names shown, form painted"));
         } else {
             addMissing(QStringLiteral("plate lookup in the weighing form: open receipt of today found"),
                        QStringLiteral("< 10 ms"), QStringLiteral("no open receipt on the file's last day"));
         }
         const qint64 newPlate = emptyPlate ? emptyPlate : freePlate;
-        add(QStringLiteral("plate lookup in the weighing form: new receipt"), lookUp(newPlate), lookupLayer(newPlate),
-            lookupFloor(newPlate), QStringLiteral("< 10 ms"),
+        add(QStringLiteral("plate lookup in the weighing form: new receipt"), lookUp(newPlate),
+            lookupLayer(newPlate), lookupFloor(newPlate), QStringLiteral("< 10 ms"),
             emptyPlate ? QStringLiteral("no open receipt; stored empty weight found (question answered No)")
                        : QStringLiteral("no open receipt, no stored empty weight"));
 
@@ -761,7 +783,8 @@ struct Bench {
                 paint(form);
             }));
         }
-        const qint64 saved = bare.value("SELECT count(*) FROM TblMain WHERE id > ? AND Compelet=1", {lastBefore});
+        const qint64 saved =
+            bare.value("SELECT count(*) FROM TblMain WHERE id > ? AND Compelet=1", {lastBefore});
         if (saved != runs * 2)
             qFatal("the weighing form saved %lld complete receipts, not %d", saved, runs * 2);
         std::vector<double> addLayer, completeLayer, addFloor, completeFloor;
@@ -770,7 +793,8 @@ struct Bench {
         Database::open(connStr)->execute(QStringLiteral("DELETE FROM TblMain WHERE id > ?"), {lastBefore});
         add(QStringLiteral("save of a new receipt (weighing form's save button)"), added, addLayer, addFloor,
             QStringLiteral("< 10 ms"),
-            QStringLiteral("checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL"));
+            QStringLiteral(
+                "checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL"));
         add(QStringLiteral("save of a completion (second weighing, save button)"), completed, completeLayer,
             completeFloor, QStringLiteral("< 10 ms"), QStringLiteral("as above; print question answered No"));
         delete form;
@@ -780,8 +804,7 @@ struct Bench {
 
     // ------------------------------------------------------------- reports
 
-    QString templatePath(const QString &name) const
-    {
+    QString templatePath(const QString &name) const {
         const QString own = QDir(folder).filePath(QStringLiteral("Reports/") + name);
         if (QFile::exists(own))
             return own;
@@ -790,8 +813,7 @@ struct Bench {
 
     // Opens a template, reads its rows and paints its first page, as the
     // viewer shows a report; returns the number of pages.
-    int render(const QString &name, const QString &formula, const QList<QPair<QString, QString>> &fields)
-    {
+    int render(const QString &name, const QString &formula, const QList<QPair<QString, QString>> &fields) {
         Report report = Report::open(templatePath(name));
         report.setSelectionFormula(formula);
         for (const auto &f : fields)
@@ -800,23 +822,24 @@ struct Bench {
             report.setTableConnection(table, dataFile, password);
         report.readData();
         const QSizeF mm = report.pageSizeMm();
-        QImage page(int(mm.width() / 25.4 * 96), int(mm.height() / 25.4 * 96), QImage::Format_ARGB32_Premultiplied);
+        QImage page(int(mm.width() / 25.4 * 96), int(mm.height() / 25.4 * 96),
+                    QImage::Format_ARGB32_Premultiplied);
         page.fill(Qt::white);
         QPainter painter(&page);
         report.renderPage(0, painter, QRectF(0, 0, page.width(), page.height()));
         return report.pageCount();
     }
 
-    void reports()
-    {
+    void reports() {
         out << "reports\n";
         int pages = 0;
         std::vector<double> ms;
         const QString words = QStringLiteral("'") + NumberToWords(12345) + QStringLiteral("'");
         for (int run = 0; run < runs * 3; ++run)
             ms.push_back(timed([&] {
-                pages = render(QStringLiteral("RptGhabz.rpt"), QStringLiteral(" {QrMain.ID} = %1").arg(serial),
-                               {{QStringLiteral("harf"), words}});
+                pages =
+                    render(QStringLiteral("RptGhabz.rpt"), QStringLiteral(" {QrMain.ID} = %1").arg(serial),
+                           {{QStringLiteral("harf"), words}});
             }));
         add(QStringLiteral("receipt rendered (RptGhabz: template read, receipt read, page painted)"), ms, {},
             floorOf([&] {
@@ -834,10 +857,13 @@ struct Bench {
             qint64 from, to;
         };
         const Range ranges[] = {
-            {QStringLiteral("month's total report rendered (RptTotal, %1/%2)").arg(monthY).arg(month, 2, 10, QLatin1Char('0')),
-             QStringLiteral("< 2 s"), monthY * 10000LL + month * 100 + 1, monthY * 10000LL + month * 100 + 31},
-            {QStringLiteral("year's total report rendered (RptTotal, %1)").arg(y - 1), QString(), (y - 1) * 10000LL + 101,
-             (y - 1) * 10000LL + 1231},
+            {QStringLiteral("month's total report rendered (RptTotal, %1/%2)")
+                 .arg(monthY)
+                 .arg(month, 2, 10, QLatin1Char('0')),
+             QStringLiteral("< 2 s"), monthY * 10000LL + month * 100 + 1,
+             monthY * 10000LL + month * 100 + 31},
+            {QStringLiteral("year's total report rendered (RptTotal, %1)").arg(y - 1), QString(),
+             (y - 1) * 10000LL + 101, (y - 1) * 10000LL + 1231},
         };
         for (const Range &r : ranges) {
             std::vector<double> t;
@@ -850,11 +876,13 @@ struct Bench {
                     pages = render(QStringLiteral("RptTotal.rpt"), formula,
                                    {{QStringLiteral("Stdate"), from}, {QStringLiteral("Eddate"), to}});
                 }));
-            const qint64 n = bare.value("SELECT count(*) FROM TblMain WHERE Tarikh >= ? AND Tarikh <= ?", {r.from, r.to});
+            const qint64 n =
+                bare.value("SELECT count(*) FROM TblMain WHERE Tarikh >= ? AND Tarikh <= ?", {r.from, r.to});
             add(r.name, t, {}, floorOf([&] {
-                    bare.query("SELECT ID, StrTarikh, pelak, KalaName, MoshtariName, Firstw, Secendw, NetW, Tarefe "
-                               "FROM QrMain WHERE Tarikh >= ? AND Tarikh <= ? ORDER BY Tarikh, ID",
-                               {r.from, r.to});
+                    bare.query(
+                        "SELECT ID, StrTarikh, pelak, KalaName, MoshtariName, Firstw, Secendw, NetW, Tarefe "
+                        "FROM QrMain WHERE Tarikh >= ? AND Tarikh <= ? ORDER BY Tarikh, ID",
+                        {r.from, r.to});
                     bare.query("SELECT * FROM TblSeting LIMIT 1");
                 }),
                 r.target,
@@ -867,8 +895,7 @@ struct Bench {
 
 // The offscreen screen: a common operator's monitor, so the list shows as
 // many rows as it does at the scale house.
-void useScreen(const QString &dir)
-{
+void useScreen(const QString &dir) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const QString config = QDir(dir).filePath(QStringLiteral("offscreen-screen.json"));
@@ -882,23 +909,26 @@ void useScreen(const QString &dir)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     Bench b;
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     bool ok = true;
+    QString only;
     for (int i = 0; i < args.size() && ok; ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             b.runs = args[++i].toInt(&ok);
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else if (!args[i].startsWith(QLatin1String("--")) && b.folder.isEmpty())
             b.folder = QDir(args[i]).absolutePath();
         else
             ok = false;
     }
     if (!ok || b.folder.isEmpty() || b.runs < 1) {
-        QTextStream(stderr) << "usage: benchmark <program folder made by make-receipts> [--runs N]\n";
+        QTextStream(stderr) << "usage: benchmark <program folder made by make-receipts> [--runs N] "
+                               "[--only login|list|weighing|reports]\n";
         return 2;
     }
     useScreen(b.folder);
@@ -919,17 +949,23 @@ int main(int argc, char **argv)
         b.open();
         out << "data file: " << b.folder << "/Data/db.mdb, " << b.receipts << " receipts, " << b.runs
             << " runs per figure\n";
-        b.loginToList();
-        b.listAndSearches();
-        b.weighing();
-        b.reports();
+        auto part = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+        if (part("login"))
+            b.loginToList();
+        if (part("list"))
+            b.listAndSearches();
+        if (part("weighing"))
+            b.weighing();
+        if (part("reports"))
+            b.reports();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "error: " << e.what() << "\n";
         return 1;
     }
-    printTable(QStringLiteral("Medians of %1 runs on %2 receipts (bare query: the same work in plain SQLite on the "
-                              "same connection)")
-                   .arg(b.runs)
-                   .arg(b.receipts));
+    printTable(
+        QStringLiteral("Medians of %1 runs on %2 receipts (bare query: the same work in plain SQLite on the "
+                       "same connection)")
+            .arg(b.runs)
+            .arg(b.receipts));
     return 0;
 }

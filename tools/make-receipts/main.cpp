@@ -33,34 +33,28 @@ namespace {
 // A prepared statement that is bound, stepped and reset for every row.
 class Insert {
 public:
-    Insert(sqlite3 *db, const char *sql) : m_db(db)
-    {
+    Insert(sqlite3 *db, const char *sql) : m_db(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
             throw DataError(QString::fromUtf8(sqlite3_errmsg(db)));
     }
     ~Insert() { sqlite3_finalize(m_st); }
-    Insert &i(qint64 v)
-    {
+    Insert &i(qint64 v) {
         sqlite3_bind_int64(m_st, ++m_n, v);
         return *this;
     }
-    Insert &d(double v)
-    {
+    Insert &d(double v) {
         sqlite3_bind_double(m_st, ++m_n, v);
         return *this;
     }
-    Insert &t(const QByteArray &v)
-    {
+    Insert &t(const QByteArray &v) {
         sqlite3_bind_text(m_st, ++m_n, v.constData(), v.size(), SQLITE_TRANSIENT);
         return *this;
     }
-    Insert &null()
-    {
+    Insert &null() {
         sqlite3_bind_null(m_st, ++m_n);
         return *this;
     }
-    void run()
-    {
+    void run() {
         if (sqlite3_step(m_st) != SQLITE_DONE)
             throw DataError(QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_reset(m_st);
@@ -73,32 +67,34 @@ private:
     int m_n = 0;
 };
 
-const char *const kFirstNames[] = {"علي",   "محمد",  "حسين", "رضا",  "مهدي", "احمد",  "حسن",   "مجيد",
-                                   "سعيد",  "جواد",  "امير", "ناصر", "بهروز", "كريم", "يوسف",  "عباس",
-                                   "محسن",  "مرتضي", "هادي", "اكبر", "قاسم", "فرهاد", "داوود", "ابراهيم"};
-const char *const kLastNames[] = {"احمدي",  "محمدي", "حسيني", "رضايي",  "كريمي",  "موسوي", "جعفري", "صادقي",
-                                  "رحيمي",  "نوري",  "قاسمي", "عباسي",  "اكبري",  "زماني", "طاهري", "كاظمي",
-                                  "باقري",  "يزدي",  "شيرازي", "تهراني", "اصفهاني", "فرجي", "نادري", "سليمي",
-                                  "مرادي",  "حيدري", "سلطاني", "ملكي",   "بهرامي", "اميني", "فتحي",  "هاشمي"};
+const char *const kFirstNames[] = {"علي",  "محمد",  "حسين", "رضا",  "مهدي",  "احمد",  "حسن",   "مجيد",
+                                   "سعيد", "جواد",  "امير", "ناصر", "بهروز", "كريم",  "يوسف",  "عباس",
+                                   "محسن", "مرتضي", "هادي", "اكبر", "قاسم",  "فرهاد", "داوود", "ابراهيم"};
+const char *const kLastNames[] = {"احمدي", "محمدي", "حسيني",  "رضايي",  "كريمي",   "موسوي", "جعفري", "صادقي",
+                                  "رحيمي", "نوري",  "قاسمي",  "عباسي",  "اكبري",   "زماني", "طاهري", "كاظمي",
+                                  "باقري", "يزدي",  "شيرازي", "تهراني", "اصفهاني", "فرجي",  "نادري", "سليمي",
+                                  "مرادي", "حيدري", "سلطاني", "ملكي",   "بهرامي",  "اميني", "فتحي",  "هاشمي"};
 const char *const kCompanies[] = {"شركت", "كارخانه", "فروشگاه", "بازرگاني", "كارگاه", "مصالح فروشي"};
-const char *const kGoods[] = {"ماسه",    "شن",       "سيمان",    "آهن آلات", "گندم",    "جو",      "ذرت",
-                              "آجر",     "گچ",       "خاك",      "قلوه سنگ", "آهك",     "چغندر",   "سيب زميني",
-                              "برنج",    "شكر",      "آرد",      "كود",      "ضايعات",  "تيرآهن",  "ميلگرد",
-                              "پسته",    "خرما",     "سنگ لاشه", "بتن",      "آسفالت",  "كاشي",    "شيشه",
-                              "چوب",     "كاغذ",     "پلاستيك",  "روغن",     "گازوئيل", "نمك",     "پياز"};
-const char *const kPlaces[] = {"تهران",  "اصفهان", "شيراز", "مشهد",  "تبريز", "كرج",   "قم",     "اهواز",
-                               "كرمان",  "يزد",    "رشت",   "ساري",  "اراك",  "همدان", "قزوين",  "زنجان",
-                               "سمنان",  "بندرعباس", "بوشهر", "اروميه", "كاشان", "ساوه", "بروجرد", "خرم آباد"};
-const char *const kVehicles[] = {"تريلي",   "كاميون",   "كاميونت",  "وانت",    "ده چرخ",   "خاور",
-                                 "جرثقيل",  "بونكر",    "تانكر",    "كمپرسي",  "كفي",      "يخچالدار",
-                                 "اتوبوس",  "ميني بوس", "تراكتور",  "لودر",    "بيل مكانيكي", "ميكسر",
-                                 "نيسان",   "سواري"};
-const char *const kLetters[] = {"ب", "ج", "د", "س", "ص", "ط", "ق", "ل", "م", "ن", "و", "هـ", "ي", "ع", "الف", "ت"};
+const char *const kGoods[] = {"ماسه", "شن",   "سيمان",    "آهن آلات", "گندم",    "جو",     "ذرت",
+                              "آجر",  "گچ",   "خاك",      "قلوه سنگ", "آهك",     "چغندر",  "سيب زميني",
+                              "برنج", "شكر",  "آرد",      "كود",      "ضايعات",  "تيرآهن", "ميلگرد",
+                              "پسته", "خرما", "سنگ لاشه", "بتن",      "آسفالت",  "كاشي",   "شيشه",
+                              "چوب",  "كاغذ", "پلاستيك",  "روغن",     "گازوئيل", "نمك",    "پياز"};
+const char *const kPlaces[] = {"تهران", "اصفهان", "شيراز", "مشهد",  "تبريز",  "كرج",
+                               "قم",    "اهواز",  "كرمان", "يزد",   "رشت",    "ساري",
+                               "اراك",  "همدان",  "قزوين", "زنجان", "سمنان",  "بندرعباس",
+                               "بوشهر", "اروميه", "كاشان", "ساوه",  "بروجرد", "خرم آباد"};
+const char *const kVehicles[] = {
+    "تريلي", "كاميون",   "كاميونت", "وانت",     "ده چرخ",  "خاور", "جرثقيل",      "بونكر", "تانكر", "كمپرسي",
+    "كفي",   "يخچالدار", "اتوبوس",  "ميني بوس", "تراكتور", "لودر", "بيل مكانيكي", "ميكسر", "نيسان", "سواري"};
+const char *const kLetters[] = {"ب", "ج", "د", "س",  "ص", "ط", "ق",   "ل",
+                                "م", "ن", "و", "هـ", "ي", "ع", "الف", "ت"};
 
-template <size_t N> QString pick(const char *const (&list)[N], quint32 i) { return QString::fromUtf8(list[i % N]); }
+template <size_t N> QString pick(const char *const (&list)[N], quint32 i) {
+    return QString::fromUtf8(list[i % N]);
+}
 
-QByteArray timeText(int seconds)
-{
+QByteArray timeText(int seconds) {
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -120,8 +116,7 @@ struct Vehicle {
 // (and customers, goods) account for most visits, as at a real station.
 class Skewed {
 public:
-    Skewed(int n, double s)
-    {
+    Skewed(int n, double s) {
         m_cumulative.reserve(n);
         double sum = 0;
         for (int i = 0; i < n; ++i) {
@@ -129,8 +124,7 @@ public:
             m_cumulative.push_back(sum);
         }
     }
-    int operator()(QRandomGenerator &rng) const
-    {
+    int operator()(QRandomGenerator &rng) const {
         const double x = rng.generateDouble() * m_cumulative.back();
         return int(std::lower_bound(m_cumulative.begin(), m_cumulative.end(), x) - m_cumulative.begin());
     }
@@ -146,8 +140,7 @@ struct Options {
     quint32 seed = 1403;
 };
 
-int run(const Options &o, QTextStream &out)
-{
+int run(const Options &o, QTextStream &out) {
     const InstallSettings install =
         InstallSettings::load(QDir(o.folder).filePath(QLatin1String(InstallSettings::FileName)));
     const DataFilesResult made =
@@ -170,10 +163,12 @@ int run(const Options &o, QTextStream &out)
 
     const int customers = 1000, goods = 100, drivers = 600, places = 120, types = 20, plates = 4000;
     {
-        Insert ins(db->handle(), "INSERT INTO tblmoshtari (moshtariname, moshtaricode, Mobile) VALUES (?,?,?)");
+        Insert ins(db->handle(),
+                   "INSERT INTO tblmoshtari (moshtariname, moshtaricode, Mobile) VALUES (?,?,?)");
         for (int i = 0; i < customers; ++i) {
-            const QString name = i % 4 == 0 ? pick(kCompanies, i / 4) + QLatin1Char(' ') + pick(kLastNames, i * 7)
-                                            : pick(kFirstNames, i) + QLatin1Char(' ') + pick(kLastNames, i / 3);
+            const QString name = i % 4 == 0
+                                     ? pick(kCompanies, i / 4) + QLatin1Char(' ') + pick(kLastNames, i * 7)
+                                     : pick(kFirstNames, i) + QLatin1Char(' ') + pick(kLastNames, i / 3);
             ins.t((name + QStringLiteral(" ") + QString::number(i + 1)).toUtf8())
                 .d(i + 1)
                 .d(9120000000.0 + rng.bounded(9999999))
@@ -184,33 +179,37 @@ int run(const Options &o, QTextStream &out)
         Insert ins(db->handle(), "INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?,?,?)");
         for (int i = 0; i < goods; ++i) {
             const int n = int(sizeof kGoods / sizeof *kGoods);
-            const QString name = i < n ? pick(kGoods, i) : pick(kGoods, i) + QStringLiteral(" درجه ") +
-                                                               QString::number(i / n + 1);
+            const QString name =
+                i < n ? pick(kGoods, i)
+                      : pick(kGoods, i) + QStringLiteral(" درجه ") + QString::number(i / n + 1);
             ins.t(name.toUtf8()).d(i + 1).t(QByteArray::number(1000 * (1 + rng.bounded(500)))).run();
         }
     }
     {
         Insert ins(db->handle(), "INSERT INTO tblRanande (RanandeName, RanandeCode, Mobile) VALUES (?,?,?)");
         for (int i = 0; i < drivers; ++i)
-            ins.t((pick(kFirstNames, i * 5) + QLatin1Char(' ') + pick(kLastNames, i * 11 + 3) + QLatin1Char(' ') +
-                   QString::number(i + 1))
+            ins.t((pick(kFirstNames, i * 5) + QLatin1Char(' ') + pick(kLastNames, i * 11 + 3) +
+                   QLatin1Char(' ') + QString::number(i + 1))
                       .toUtf8())
                 .d(i + 1)
                 .d(9130000000.0 + rng.bounded(9999999))
                 .run();
     }
     {
-        Insert ins(db->handle(), "INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?,?)");
+        Insert ins(db->handle(),
+                   "INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?,?)");
         for (int i = 0; i < places; ++i) {
             const int n = int(sizeof kPlaces / sizeof *kPlaces);
             const QString name =
-                i < n ? pick(kPlaces, i) : pick(kPlaces, i) + QStringLiteral(" - انبار ") + QString::number(i / n);
+                i < n ? pick(kPlaces, i)
+                      : pick(kPlaces, i) + QStringLiteral(" - انبار ") + QString::number(i / n);
             ins.t(name.toUtf8()).d(i + 1).run();
         }
     }
     std::vector<int> fee(types + 2, 0);
     {
-        Insert ins(db->handle(), "INSERT INTO tblkhodrotype (KhodroName, KhodroCode, TarefeTozin) VALUES (?,?,?)");
+        Insert ins(db->handle(),
+                   "INSERT INTO tblkhodrotype (KhodroName, KhodroCode, TarefeTozin) VALUES (?,?,?)");
         for (int i = 0; i < types; ++i) {
             fee[i + 2] = 20000 + 5000 * int(rng.bounded(20));
             ins.t(pick(kVehicles, i).toUtf8()).d(i + 1).d(fee[i + 2]).run();
@@ -263,7 +262,8 @@ int run(const Options &o, QTextStream &out)
     // Receipts per day: about perDay, from the oldest day to today.
     std::vector<int> perDay;
     for (qint64 left = o.count; left > 0;) {
-        const int n = int(std::min<qint64>(left, o.perDay * 7 / 10 + int(rng.bounded(o.perDay * 6 / 10 + 1))));
+        const int n =
+            int(std::min<qint64>(left, o.perDay * 7 / 10 + int(rng.bounded(o.perDay * 6 / 10 + 1))));
         perDay.push_back(n);
         left -= n;
     }
@@ -272,10 +272,11 @@ int run(const Options &o, QTextStream &out)
     // The busiest plate comes about four times a day, most plates now and
     // then.
     const Skewed vehicleOf(plates, 0.6);
-    Insert ins(db->handle(),
-               "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, Khodrotypeid, "
-               "Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) "
-               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Insert ins(
+        db->handle(),
+        "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, Khodrotypeid, "
+        "Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     const QDate first = QDate::currentDate().addDays(1 - qint64(perDay.size()));
     qint64 written = 0;
     std::vector<int> times;
@@ -332,8 +333,7 @@ int run(const Options &o, QTextStream &out)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QTextStream out(stdout);

@@ -1,0 +1,324 @@
+// A saved receipt survives a killed program, and a backup taken while
+// receipts are being saved is a whole, consistent copy.
+//
+// The saver is this test program itself, started again with --save-loop: it
+// saves receipts through a data control (AddNew / Update on TblMain, then the
+// completion of each) and prints each id once its save has returned. The test
+// kills it with SIGKILL at random moments and checks the data file after each
+// kill.
+
+#include "platform/data_control.h"
+#include "platform/database.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char *const kSaveLoop = "--save-loop";
+constexpr double kPlateBase = 1000000;
+
+// A receipt of the loop: its fields follow from one number, so that a row
+// written only in part would show.
+void fill(Recordset &rs, qint64 n) {
+    rs.setField(QStringLiteral("Tarikh"), 14030701);
+    rs.setField(QStringLiteral("Khodroid"), kPlateBase + double(n));
+    rs.setField(QStringLiteral("Khodroharf"), QStringLiteral("ب"));
+    for (const char *f :
+         {"Kalaid", "Moshtariid", "Ranandeid", "Khodrotypeid", "Mabdaid", "Maghsadid", "Karbarid"})
+        rs.setField(QLatin1String(f), 1);
+    rs.setField(QStringLiteral("Firstw"), double(n));
+    rs.setField(QStringLiteral("Datefw"), QStringLiteral("1403/07/01"));
+    rs.setField(QStringLiteral("Timefw"), QStringLiteral("08:00:00"));
+    rs.setField(QStringLiteral("Compelet"), 0);
+}
+
+void say(const QByteArray &line) {
+    // Unbuffered: what is printed has been said before any kill.
+    const QByteArray l = line + '\n';
+    if (::write(STDOUT_FILENO, l.constData(), size_t(l.size())) != l.size())
+        std::_Exit(3);
+}
+
+// The child: saves until it is killed. "a <id>" after a new receipt's save
+// returned, "c <id>" after its completion returned.
+int saveLoop(const QString &folder) {
+    const QString connStr =
+        makeConnectionString(QDir(folder).filePath(QStringLiteral("Data/db.mdb")), testDatabasePassword());
+    try {
+        DataControl adding, completing;
+        adding.setConnectionString(connStr);
+        adding.setRecordSource(QStringLiteral("select * from TblMain where id=0"));
+        adding.refresh();
+        completing.setConnectionString(connStr);
+        for (qint64 n = 1;; ++n) {
+            Recordset &rs = adding.recordset();
+            rs.addNew();
+            fill(rs, n);
+            rs.update();
+            const qint64 id = rs.integer(QStringLiteral("id"));
+            say("a " + QByteArray::number(id));
+            // Every other receipt gets its second weighing at once.
+            if (n % 2)
+                continue;
+            completing.setRecordSource(QStringLiteral("select * from TblMain where id=") +
+                                       QString::number(id));
+            completing.refresh();
+            Recordset &c = completing.recordset();
+            c.setField(QStringLiteral("Secendw"), qint32(n + 1000));
+            c.setField(QStringLiteral("Datesw"), QStringLiteral("1403/07/01"));
+            c.setField(QStringLiteral("Timesw"), QStringLiteral("08:30:00"));
+            c.setField(QStringLiteral("Compelet"), 1);
+            c.update();
+            say("c " + QByteArray::number(id));
+        }
+    } catch (const DataError &e) {
+        std::fprintf(stderr, "save loop: %s\n", e.what());
+        return 1;
+    }
+}
+
+// What the saver said before it died.
+struct Said {
+    QSet<qint64> added, completed;
+    void read(const QByteArray &output) {
+        for (const QByteArray &line : output.split('\n')) {
+            const QList<QByteArray> parts = line.trimmed().split(' ');
+            if (parts.size() != 2)
+                continue; // the last line may be cut by the kill
+            bool ok = false;
+            const qint64 id = parts[1].toLongLong(&ok);
+            if (!ok)
+                continue;
+            if (parts[0] == "a")
+                added.insert(id);
+            else if (parts[0] == "c")
+                completed.insert(id);
+        }
+    }
+};
+
+// A receipt as the file holds it.
+struct Stored {
+    qint64 id;
+    double plate, firstw;
+    qint64 secendw, compelet;
+};
+
+// Opens a data file on a connection of its own (recovering what a killed
+// writer left), checks its integrity and reads every receipt.
+QList<Stored> readChecked(const QString &file, QString *integrity) {
+    auto db = Database::openFile(file, testDatabasePassword(), false);
+    *integrity = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    QList<Stored> rows;
+    Database::Statement st(*db,
+                           QStringLiteral("SELECT id, Khodroid, Firstw, Secendw, Compelet FROM TblMain"));
+    while (st.step())
+        rows.append({st.column(0).toLongLong(), st.column(1).toDouble(), st.column(2).toDouble(),
+                     st.column(3).toLongLong(), st.column(4).toLongLong()});
+    return rows;
+}
+
+// Every receipt is whole: its fields agree with the number it was made from,
+// and a completed one carries its second weighing.
+QString wholeRowsFault(const QList<Stored> &rows) {
+    for (const Stored &r : rows) {
+        if (r.plate - kPlateBase != r.firstw)
+            return QStringLiteral("receipt %1: plate %2 and first weighing %3 disagree")
+                .arg(r.id)
+                .arg(r.plate)
+                .arg(r.firstw);
+        if (r.compelet == 1 ? r.secendw != qint64(r.firstw) + 1000 : (r.compelet != 0 || r.secendw != 0))
+            return QStringLiteral("receipt %1: completion %2 with second weighing %3")
+                .arg(r.id)
+                .arg(r.compelet)
+                .arg(r.secendw);
+    }
+    return {};
+}
+
+class Saver {
+public:
+    explicit Saver(const QString &folder) {
+        m_process.setProgram(QCoreApplication::applicationFilePath());
+        m_process.setArguments({QLatin1String(kSaveLoop), folder});
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+    }
+    ~Saver() { kill(); }
+    bool started() { return m_process.waitForStarted(10000); }
+    // Waits until the saver has said at least n lines (or died, or time ran out).
+    void waitForLines(int n, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (m_output.count('\n') < n && t.elapsed() < ms && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(50);
+            m_output += m_process.readAllStandardOutput();
+        }
+    }
+    void kill() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill(); // SIGKILL
+            m_process.waitForFinished(10000);
+        }
+        m_output += m_process.readAllStandardOutput();
+    }
+    bool killedBySignal() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    QByteArray output() const { return m_output; }
+    QByteArray errors() { return m_process.readAllStandardError(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace
+
+class TestDurability : public QObject {
+    Q_OBJECT
+private slots:
+    void killedSaverLosesNoSavedReceipt();
+    void backupWhileSavingIsWholeAndConsistent();
+    void backupNeverOverwrites();
+};
+
+void TestDurability::killedSaverLosesNoSavedReceipt() {
+    TestFolder f;
+    const QString file = f.file(QStringLiteral("Data/db.mdb"));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u", seed);
+    QRandomGenerator rng(seed);
+    Said said;
+    int killedWhileSaving = 0;
+    QElapsedTimer budget;
+    budget.start();
+    // Many kills, each at another moment of the saver's life: while it
+    // starts, opens the file, or saves.
+    for (int round = 0; round < 60 && budget.elapsed() < 40000; ++round) {
+        Saver saver(f.path());
+        QVERIFY(saver.started());
+        const int waitMs = int(rng.bounded(5, 300));
+        QTest::qSleep(waitMs);
+        saver.kill();
+        QVERIFY2(saver.killedBySignal(), saver.errors().constData());
+        const int before = said.added.size();
+        said.read(saver.output());
+        if (said.added.size() > before)
+            ++killedWhileSaving;
+
+        QString integrity;
+        const QList<Stored> rows = readChecked(file, &integrity);
+        QCOMPARE(integrity, QStringLiteral("ok"));
+        QSet<qint64> stored, complete;
+        for (const Stored &r : rows) {
+            stored.insert(r.id);
+            if (r.compelet == 1)
+                complete.insert(r.id);
+        }
+        for (qint64 id : std::as_const(said.added))
+            QVERIFY2(stored.contains(id), qPrintable(QStringLiteral("receipt %1 saved, then lost").arg(id)));
+        for (qint64 id : std::as_const(said.completed))
+            QVERIFY2(complete.contains(id),
+                     qPrintable(QStringLiteral("completion of %1 saved, then lost").arg(id)));
+        const QString fault = wholeRowsFault(rows);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // The kills really came while receipts were being saved.
+    QVERIFY2(killedWhileSaving >= 10,
+             qPrintable(QStringLiteral("only %1 kills during saves").arg(killedWhileSaving)));
+    QVERIFY(said.completed.size() >= 10);
+}
+
+void TestDurability::backupWhileSavingIsWholeAndConsistent() {
+    TestFolder f;
+    const QString file = f.file(QStringLiteral("Data/db.mdb"));
+    const QString backup = f.file(QStringLiteral("backup.BDB"));
+    Said before;
+    {
+        Saver saver(f.path());
+        QVERIFY(saver.started());
+        saver.waitForLines(200, 20000);
+        // Every save that returned before the backup began is in it.
+        before.read(saver.output());
+        QVERIFY(before.added.size() >= 50);
+        Database::open(f.connStr())->backupTo(backup);
+        saver.waitForLines(saver.output().count('\n') + 50, 5000);
+        saver.kill();
+    }
+    Database::closeAll();
+    QVERIFY(!QFile::exists(backup + QStringLiteral("-wal")));
+
+    QString integrity;
+    const QList<Stored> copied = readChecked(backup, &integrity);
+    QCOMPARE(integrity, QStringLiteral("ok"));
+    QString fault = wholeRowsFault(copied);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QSet<qint64> ids, complete;
+    qint64 last = 0;
+    for (const Stored &r : copied) {
+        ids.insert(r.id);
+        last = qMax(last, r.id);
+        if (r.compelet == 1)
+            complete.insert(r.id);
+    }
+    for (qint64 id : std::as_const(before.added))
+        QVERIFY2(ids.contains(id), qPrintable(QStringLiteral("receipt %1 missing from the backup").arg(id)));
+    for (qint64 id : std::as_const(before.completed))
+        QVERIFY2(complete.contains(id), qPrintable(QStringLiteral("completion of %1 missing").arg(id)));
+    // One moment of the file: every receipt up to the last one copied, none
+    // half there.
+    QCOMPARE(qint64(ids.size()), last);
+
+    // The copy restores to the same receipts: in place of a program folder's
+    // data file, the receipt view shows them.
+    TestFolder restored;
+    const QString target = restored.file(QStringLiteral("Data/db.mdb"));
+    Database::closeAll();
+    QVERIFY(QFile::remove(target));
+    QVERIFY(QFile::copy(backup, target));
+    DataControl list;
+    list.setConnectionString(restored.connStr());
+    list.setRecordSource(QStringLiteral("select * from QrMain  order  by  id desc"));
+    list.refresh();
+    QCOMPARE(list.recordCount(), long(copied.size()));
+    QCOMPARE(list.recordset().integer(QStringLiteral("ID")), last);
+}
+
+void TestDurability::backupNeverOverwrites() {
+    TestFolder f;
+    const QString backup = f.file(QStringLiteral("taken.BDB"));
+    {
+        QFile existing(backup);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("an earlier backup");
+    }
+    QVERIFY_THROWS_EXCEPTION(DataError, Database::open(f.connStr())->backupTo(backup));
+    QFile existing(backup);
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("an earlier backup"));
+    // Nothing was left beside it.
+    QCOMPARE(QDir(f.path()).entryList({QStringLiteral("taken.BDB*")}, QDir::Files), QStringList{"taken.BDB"});
+}
+
+int main(int argc, char **argv) {
+    if (argc == 3 && qstrcmp(argv[1], kSaveLoop) == 0) {
+        QCoreApplication app(argc, argv);
+        return saveLoop(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    TestDurability t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_durability.moc"
