@@ -1,6 +1,7 @@
 #include "start.h"
 
 #include "admin/admin_windows.h"
+#include "edition1/edition1_windows.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
 #include "station/login/frm_login.h"
@@ -47,6 +48,8 @@ int startProgram(int argc, char **argv, int edition)
     shared().Edition = edition;
     registerStationWindows();
     registerAdminWindows();
+    if (edition == 1)
+        registerEdition1Windows();
 
     auto *login = new FrmLogin;
     login->show();

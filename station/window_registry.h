@@ -17,7 +17,8 @@ struct WindowRegistry {
     Opener help;
     Opener about;
     // The master-data form, opened on a tab (edition 3: 0 goods, 1 customers,
-    // 2 drivers, 3 places, 4 empty weights, 5 vehicle types).
+    // 2 drivers, 3 places, 4 empty weights, 5 vehicle types; edition 1:
+    // 0 goods, 1 customers, 2 empty weights).
     std::function<void(QWidget *parent, int tab)> define;
     Opener waiting;        // printing pipeline's waiting window
     Opener login;          // change of user

@@ -21,8 +21,11 @@ const QString kWholeList = QStringLiteral("select * from QrFixWeight  order by i
 const QString kPlateSelection = QStringLiteral("select * from QrFixWeight  where PelakID=");
 } // namespace
 
-EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
-    : QObject(page), m_source(source), m_isNew(isNew), m_page(page) {
+const EmptyWeightPlate SevenDigitPlate = {
+    7, " پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد", "Btn_Saveempty"};
+
+EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, const EmptyWeightPlate &plate)
+    : QObject(page), m_source(source), m_isNew(isNew), m_plate(plate), m_page(page) {
     using namespace define;
     constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
     Dtg_empty = new DataGrid(QStringLiteral("Dtg_empty"), page);
@@ -43,7 +46,7 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
     auto *plateLabel = label(QStringLiteral("شماره پلاک"), page);
     plateLabel->setAlignment(Qt::AlignCenter);
     place(plateLabel, 5600, 250, 2600, 350);
-    Txt_Pelak = box(QStringLiteral("Txt_Pelak"), 7, page);
+    Txt_Pelak = box(QStringLiteral("Txt_Pelak"), plate.length, page);
     Txt_Pelak->setAlignment(Qt::AlignCenter);
     place(Txt_Pelak, 5600, 620, 2600, 400);
     auto *plateHint = label(QStringLiteral("فقط اعداد از چپ به راست"), page);
@@ -69,7 +72,7 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew)
     Btn_WReading->setEnabled(false);
 
     Btn_Addempty = button(QStringLiteral("Btn_Addempty"), QStringLiteral("جـــديد"), page);
-    Btn_Saveempty = button(QStringLiteral("Btn_Saveempty"), QStringLiteral("ثبـــــت"), page);
+    Btn_Saveempty = button(QString::fromUtf8(plate.saveButtonName), QStringLiteral("ثبـــــت"), page);
     Btn_Editempty = button(QStringLiteral("Btn_Editempty"), QStringLiteral("اصـــلاح وزن"), page);
     Btn_cancelempty = button(QStringLiteral("Btn_cancelempty"), QStringLiteral("انصراف"), page);
     place(Btn_Addempty, 8150, 3000, 1050, 450);
@@ -177,11 +180,10 @@ void EmptyWeightTab::onSave() {
     const QString weightText = Txt_empty->text();
     // A pasted plate can hold other characters than digits; it is refused
     // like a short one.
-    if (plate.isEmpty() || weightText.isEmpty() || plate.size() != 7 || !define::isWholeNumber(plate)) {
-        seam::message(
-            parent,
-            QStringLiteral(" پلاك را به صورت يك عدد 7 رقمي از چپ به راست  وارد نماييد و وزن را هم وارد كنيد"),
-            define::title(), seam::Icon::Critical);
+    if (plate.isEmpty() || weightText.isEmpty() || plate.size() != m_plate.length ||
+        !define::isWholeNumber(plate)) {
+        seam::message(parent, QString::fromUtf8(m_plate.incompleteMessage), define::title(),
+                      seam::Icon::Critical);
         return;
     }
     // The read-weight button copies any text of the live display ("خطا" as

@@ -11,6 +11,17 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+// The plate an edition keeps an empty weight for: its number of characters,
+// the refusal of an incomplete plate or weight, and the name of the tab's
+// save button.
+struct EmptyWeightPlate {
+    int length;
+    const char *incompleteMessage;
+    const char *saveButtonName;
+};
+// The 7-digit plate of the full edition.
+extern const EmptyWeightPlate SevenDigitPlate;
+
 class EmptyWeightTab : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +29,8 @@ public:
 
     // Builds the tab's controls on page over the data control source. isNew
     // is the window's one flag, shared by every tab.
-    EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew);
+    EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew,
+                   const EmptyWeightPlate &plate = SevenDigitPlate);
 
     // The load's step for this tab: connection, list, last row. Throws
     // DataError.
@@ -43,6 +55,7 @@ private:
 
     DataControl *m_source;
     bool &m_isNew;
+    EmptyWeightPlate m_plate;
     State m_state = State::Browse;
     QWidget *m_page;
 

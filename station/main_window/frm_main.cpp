@@ -39,6 +39,21 @@ const BaseColumn kColumns[] = {
     {"توزين دوم", "Secendw", "#,##0", 1050},
     {"خالص", "NetW", "#,##0", 1125},
 };
+// Edition 1 shows the 5-digit plate number itself, in a narrower column.
+const BaseColumn kColumnsEdition1[] = {
+    {"سريال", "ID", "", 1410},
+    {"تاريخ", "StrTarikh", "", 1275},
+    {"پلاك", "Khodroid", "#,##0", 900},
+    {"مشتري", "MoshtariName", "", 3825},
+    {"كالا", "KalaName", "", 3840},
+    {"توزين اول", "Firstw", "#,##0", 1020},
+    {"توزين دوم", "Secendw", "#,##0", 1050},
+    {"خالص", "NetW", "#,##0", 1125},
+};
+
+bool edition1() { return shared().Edition == 1; }
+
+const BaseColumn *baseColumns() { return edition1() ? kColumnsEdition1 : kColumns; }
 
 // A search condition "<field>=<number>" from the leading number of a typed
 // or pasted text. Only a written-out number ever reaches the query: a number
@@ -176,11 +191,13 @@ void FrmMain::buildControls()
 
     Dtg_Main = new DataGrid(QStringLiteral("Dtg_Main"), page1);
     place(Dtg_Main, 100, 100, 15080, 4400);
-    for (const BaseColumn &c : kColumns)
-        Dtg_Main->addColumn(QString::fromUtf8(c.caption), QLatin1String(c.field), QLatin1String(c.format));
+    const BaseColumn *columns = baseColumns();
+    for (int i = 0; i < 8; ++i)
+        Dtg_Main->addColumn(QString::fromUtf8(columns[i].caption), QLatin1String(columns[i].field),
+                            QLatin1String(columns[i].format));
     Dtg_Main->setDataSource(Adodc2);
     for (int i = 0; i < 8; ++i)
-        Dtg_Main->setColumnWidthTwips(i, kColumns[i].width);
+        Dtg_Main->setColumnWidthTwips(i, columns[i].width);
 
     Frame_Search = new QGroupBox(QStringLiteral("   جستجوي قبض بر اساس پارامترهاي ثبت شده    "), page1);
     Frame_Search->setObjectName(QStringLiteral("Frame_Search"));
@@ -196,10 +213,13 @@ void FrmMain::buildControls()
     Mask_date->setLayoutDirection(Qt::LeftToRight);
     Mask_date->setInputMask(QStringLiteral("9999/99/99;_"));
     Lbl_Pelak = label(QStringLiteral("Lbl_Pelak"), QStringLiteral("پلاك"), Frame_Search);
-    Lbl_Pelak_t = label(QStringLiteral("Lbl_Pelak_t"), QStringLiteral("فقط اعداد پلاک "), Frame_Search);
+    // Edition 1's plate is one number: no hint beside its box.
+    Lbl_Pelak_t = nullptr;
+    if (!edition1())
+        Lbl_Pelak_t = label(QStringLiteral("Lbl_Pelak_t"), QStringLiteral("فقط اعداد پلاک "), Frame_Search);
     Txt_Pelak = new QLineEdit(Frame_Search);
     Txt_Pelak->setObjectName(QStringLiteral("Txt_Pelak"));
-    Txt_Pelak->setMaxLength(7);
+    Txt_Pelak->setMaxLength(edition1() ? 5 : 7);
     Lbl_moshtari = label(QStringLiteral("Lbl_moshtari"), QStringLiteral("مشتري"), Frame_Search);
     DtaC_Moshtari = new DataCombo(QStringLiteral("DtaC_Moshtari"), DataCombo::Editable, Frame_Search);
     DtaC_Moshtari->setRowSource(Adodc4);
@@ -221,7 +241,8 @@ void FrmMain::buildControls()
     place(Lbl_date, 11880, top, 700, 350);
     place(Mask_date, 11380, boxTop, 1300, h);
     place(Lbl_Pelak, 10380, top, 700, 350);
-    place(Lbl_Pelak_t, 9380, top, 1000, 350);
+    if (Lbl_Pelak_t)
+        place(Lbl_Pelak_t, 9380, top, 1000, 350);
     place(Txt_Pelak, 9880, boxTop, 1300, h);
     place(Lbl_moshtari, 7680, top, 700, 350);
     place(DtaC_Moshtari, 5980, boxTop, 3700, h);
@@ -356,18 +377,22 @@ void FrmMain::onView()
         Recordset &rs = Adodc2->recordset();
         if (rs.isEmpty())
             return;
-        shared().EditMode = true;
+        // Edition 1 views a receipt in its own form and has no edit mode.
+        if (!edition1())
+            shared().EditMode = true;
         shared().SelectedReceiptId = static_cast<qint32>(rs.integer(QStringLiteral("id")));
     } catch (const DataError &) {
         return;
     }
-    if (windows().weighingForm)
-        windows().weighingForm(this);
+    const WindowRegistry::Opener &open = edition1() ? windows().receiptView : windows().weighingForm;
+    if (open)
+        open(this);
 }
 
 void FrmMain::onNew()
 {
-    shared().EditMode = false;
+    if (!edition1())
+        shared().EditMode = false;
     if (windows().weighingForm)
         windows().weighingForm(this);
 }
@@ -502,8 +527,9 @@ void FrmMain::applyLayout(double W, double H, double L)
     setHeight(Dtg_Main, H - 6000);
     if (W >= 15480) {
         ColumnScale = float((W - 15480) / 15480);
+        const BaseColumn *columns = baseColumns();
         for (int i = 0; i < 8; ++i)
-            Dtg_Main->setColumnWidthTwips(i, int(kColumns[i].width * ColumnScale + kColumns[i].width));
+            Dtg_Main->setColumnWidthTwips(i, int(columns[i].width * ColumnScale + columns[i].width));
     }
     setLeft(Txt_serial, W - 2200);
     setLeft(Lbl_serial, W - 1700);
@@ -511,7 +537,8 @@ void FrmMain::applyLayout(double W, double H, double L)
     setLeft(Lbl_date, left(Lbl_serial) - 1500);
     setLeft(Txt_Pelak, left(Mask_date) - 1500);
     setLeft(Lbl_Pelak, left(Lbl_date) - 1500);
-    setLeft(Lbl_Pelak_t, left(Lbl_Pelak) - 1000);
+    if (Lbl_Pelak_t)
+        setLeft(Lbl_Pelak_t, left(Lbl_Pelak) - 1000);
     setLeft(DtaC_Moshtari, left(Txt_Pelak) - 3900);
     setLeft(Lbl_moshtari, left(Lbl_Pelak) - 2700);
     setLeft(DtaC_Kala, left(DtaC_Moshtari) - 4050);
