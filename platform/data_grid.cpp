@@ -4,8 +4,14 @@
 #include "platform/twips.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QCache>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 
 QString formatGridValue(const QVariant &value, const QString &format)
 {
@@ -100,6 +106,117 @@ public:
     }
 };
 
+// Paints the cells as the standard delegate does, with the text of each
+// cell shaped once: a list shows the same names, dates and numbers again at
+// every scroll, search and refresh, and shaping Persian text anew for every
+// cell of every paint costs more than all the rest of painting the list. A
+// cell the cache cannot stand for (elided, on more than one line, with an
+// icon, a check box or the focus frame) is painted the standard way.
+class DataGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const auto plain = QStyleOptionViewItem::HasDisplay;
+        const auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+        const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+        if (opt.text.isEmpty() || !(opt.features & plain) || (opt.features & other) ||
+            (opt.state & QStyle::State_HasFocus)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        // The text's place: the whole cell, or the text's own size within it.
+        QRect textRect = opt.rect;
+        if (!opt.showDecorationSelected) {
+            const Shaped *measured =
+                shaped(opt, wrap ? opt.rect.width() - 2 * margin : QFIXED_MAX, wrap, true);
+            const QSize size(qCeil(measured->natural) + 2 * margin, qCeil(measured->height));
+            textRect = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                           size.boundedTo(opt.rect.size()), opt.rect);
+        }
+        textRect.adjust(margin, 0, -margin, 0);
+        const Shaped *text = shaped(opt, textRect.width(), wrap);
+        if (text->natural > textRect.width()) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // Panel, selection and all but the text, as the style draws them.
+        opt.text.clear();
+        opt.features &= ~plain;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled)  ? QPalette::Disabled
+                                           : !(opt.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                                 : QPalette::Normal;
+        painter->save();
+        painter->setPen(opt.palette.color(
+            group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        const QRect layoutRect = QStyle::alignedRect(
+            Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask, text->bounds, textRect);
+        text->layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+        painter->restore();
+    }
+
+private:
+    struct Shaped {
+        QTextLayout layout;
+        qreal natural = 0; // the width of the text on its line
+        qreal height = 0;
+        QSize bounds; // the layout's bounding size, rounded
+    };
+    static constexpr int QFIXED_MAX = (INT_MAX / 256);
+
+    // The text of a cell laid out in lines of a width, wrapped at words or
+    // not, from the cache. A measure is laid out as the style measures a text
+    // for its size, otherwise as it draws it.
+    const Shaped *shaped(const QStyleOptionViewItem &opt, int lineWidth, bool wrap,
+                         bool measure = false) const {
+        const QString key = opt.text + QChar(0) + QString::number(lineWidth) + QChar(wrap ? 'w' : 'm') +
+                            QChar(measure ? 's' : 'd') + QString::number(int(opt.direction)) + QChar(0) +
+                            QString::number(int(opt.displayAlignment)) + QChar(0) + opt.font.key();
+        if (const Shaped *s = m_cache.object(key))
+            return s;
+        auto *s = new Shaped;
+        QTextOption option;
+        if (measure) {
+            option.setWrapMode(QTextOption::WordWrap);
+        } else {
+            option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            option.setTextDirection(opt.direction);
+            option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        }
+        s->layout.setText(opt.text);
+        s->layout.setFont(opt.font);
+        s->layout.setTextOption(option);
+        s->layout.setCacheEnabled(true);
+        s->layout.beginLayout();
+        for (QTextLine line = s->layout.createLine(); line.isValid(); line = s->layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, s->height));
+            s->height += line.height();
+            s->natural = qMax(s->natural, line.naturalTextWidth());
+        }
+        s->layout.endLayout();
+        s->bounds = s->layout.boundingRect().size().toSize();
+        // More than one line (wrapped, or a line break in the text) is not
+        // this delegate's to draw: marked as too wide, it goes the standard
+        // way.
+        if (s->layout.lineCount() != 1 && !measure)
+            s->natural = qreal(QFIXED_MAX);
+        m_cache.insert(key, s);
+        return s;
+    }
+
+    // Shaped texts kept: a few screens of a list, in all its columns.
+    mutable QCache<QString, Shaped> m_cache{2048};
+};
+
 DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m_model(new DataGridModel)
 {
     setObjectName(name);
@@ -111,6 +228,7 @@ DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setItemDelegate(new DataGridDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::onCurrentRow);
 }
 

@@ -4,14 +4,17 @@
 // page size still open.
 
 #include "platform/data_control.h"
+#include "platform/data_grid.h"
 #include "platform/database.h"
 #include "tests/support/fixture.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +99,7 @@ private slots:
     void countInsideAnUndoneTransaction();
     void listChangedByAnotherProgram();
     void oldPageSizeStillOpens();
+    void gridPaintsAsTheStandardWay();
 };
 
 void TestLargeLists::rowsInTheSourcesOrder_data() {
@@ -268,6 +272,43 @@ void TestLargeLists::oldPageSizeStillOpens() {
     // A new file gets the larger pages.
     TestFolder f;
     QCOMPARE(f.scalar(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+}
+
+void TestLargeLists::gridPaintsAsTheStandardWay() {
+    // The grid keeps the shaped text of its cells; what it paints is what
+    // the standard painting of cells gives: Persian and digits, a selected
+    // row, a name too long for its column.
+    TestFolder f;
+    addReceipts(f, 200);
+    f.exec(QStringLiteral("UPDATE tblmoshtari SET moshtariname = ? WHERE moshtariid = 1"),
+           {QStringLiteral("شركت حمل و نقل بين المللي خليج فارس و درياي عمان")});
+    auto list = openSource(f.connStr(), QStringLiteral("select * from QrMain  order  by  id desc"));
+    DataGrid grid(QStringLiteral("Dtg_Main"));
+    const char *const columns[][3] = {{"سريال", "ID", ""},
+                                      {"تاريخ", "StrTarikh", ""},
+                                      {"پلاك", "pelak", "#,##0"},
+                                      {"مشتري", "MoshtariName", ""},
+                                      {"كالا", "KalaName", ""},
+                                      {"توزين اول", "Firstw", "#,##0"},
+                                      {"توزين دوم", "Secendw", "#,##0"},
+                                      {"خالص", "NetW", "#,##0"}};
+    for (const auto &c : columns)
+        grid.addColumn(QString::fromUtf8(c[0]), QLatin1String(c[1]), QLatin1String(c[2]));
+    grid.setDataSource(list.get());
+    grid.resize(900, 300);
+    grid.setColumnWidth(3, 90);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    list->recordset().move(2);
+    for (int pass = 0; pass < 2; ++pass) { // shaped, then from the cache
+        const QImage cached = grid.grab().toImage();
+        QAbstractItemDelegate *own = grid.itemDelegate();
+        QStyledItemDelegate standard;
+        grid.setItemDelegate(&standard);
+        const QImage plain = grid.grab().toImage();
+        grid.setItemDelegate(own);
+        QCOMPARE(cached, plain);
+    }
 }
 
 QTEST_MAIN(TestLargeLists)
