@@ -385,10 +385,16 @@ void Recordset::ensureColumns()
         return;
     if (m_owner.m_activeSource.isEmpty())
         throw DataError(QStringLiteral("no record source"));
-    Database::Statement st(m_owner.database(), m_owner.fetchSource() + QStringLiteral(" LIMIT 0"));
+    // The columns come with the first block of rows, read by the same
+    // statement: a list is shown with one query of its rows, not two.
+    constexpr long B = DataControl::BlockSize;
+    Database::Statement st(m_owner.database(), m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"));
+    st.bind(1, qlonglong(B));
+    st.bind(2, 0);
     m_columns.clear();
     m_columnIndex.clear();
-    for (int i = 0; i < st.columnCount(); ++i) {
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) {
         const QString name = st.columnName(i);
         m_columns << name;
         if (!m_columnIndex.contains(name.toLower()))
@@ -401,7 +407,22 @@ void Recordset::ensureColumns()
         if (m_keyColumn >= 0)
             m_owner.m_keyName = m_columns[m_keyColumn];
     }
+    QVector<Row> rows;
+    while (st.step()) {
+        Row r(n);
+        for (int i = 0; i < n; ++i)
+            r[i] = st.column(i);
+        rows.append(std::move(r));
+    }
     m_columnsKnown = true;
+    if (m_blocks.count(0))
+        return;
+    if (rows.size() < B && m_count < 0)
+        m_count = long(rows.size());
+    if (m_keyColumn >= 0 && !rows.isEmpty())
+        m_bounds[0] = {rows.first().value(m_keyColumn), rows.last().value(m_keyColumn)};
+    m_blocks.emplace(0, std::move(rows));
+    m_blockOrder.append(0);
 }
 
 long Recordset::recordCount()
