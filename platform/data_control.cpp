@@ -285,10 +285,6 @@ void DataControl::parseSource()
     if (m.captured(1).contains(nested) || m.captured(3).contains(compound))
         return;
     const QString table = m.captured(2);
-    const QString type =
-        database()
-            .scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table})
-            .toString();
     // A source ordered by a unique key of its rows alone ("select * from
     // QrMain order by id desc") is read from any row on by that key: the rows
     // after the last row of a block read are those beyond its key, and the
@@ -296,17 +292,42 @@ void DataControl::parseSource()
     // million rows is then as quick at its end as at its top.
     const bool wholeRows =
         m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !shape.orderName.isEmpty();
-    if (type == QLatin1String("table")) {
+    // What the file says of the name (table or view, ordered by a key or
+    // not) is learnt once per layout of the file: every search of the main
+    // window asks the same of QrMain.
+    struct Facts {
+        QString type;
+        bool keyed = false;
+    };
+    static QHash<QString, Facts> learnt;
+    const QString key = database().layoutStamp() + QLatin1Char('\n') + table.toLower() + QLatin1Char('\n') +
+                        (wholeRows ? shape.orderName.toLower() : QString());
+    auto it = learnt.constFind(key);
+    if (it == learnt.constEnd()) {
+        Facts f;
+        f.type = database()
+                     .scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"),
+                             {table})
+                     .toString();
+        if (wholeRows && f.type == QLatin1String("table"))
+            f.keyed =
+                isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table));
+        else if (wholeRows && f.type == QLatin1String("view"))
+            f.keyed = isViewKey(database(), table, shape.orderName);
+        if (learnt.size() >= 256)
+            learnt.clear();
+        it = learnt.insert(key, f);
+    }
+    if (it->type == QLatin1String("table")) {
         m_table = table;
         m_keyedSelect =
             QStringLiteral("select rowid AS ") + kRowIdColumn + QStringLiteral(", ") + m.captured(1);
         m_keyedSource = m_keyedSelect + QStringLiteral(" from ") + table + QLatin1Char(' ') + m.captured(3);
-        if (wholeRows &&
-            (isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table)))) {
+        if (it->keyed) {
             m_keyName = kRowIdColumn;
             m_unordered = shapeOf(m_keyedSource).unordered;
         }
-    } else if (type == QLatin1String("view") && wholeRows && isViewKey(database(), table, shape.orderName)) {
+    } else if (it->type == QLatin1String("view") && it->keyed) {
         m_keyName = shape.orderName;
         m_unordered = shape.unordered;
     }

@@ -117,7 +117,7 @@ public:
 
     // Rows are read in blocks of this many; the first block is what a list
     // shows on its first screen.
-    static constexpr int BlockSize = 64;
+    static constexpr int BlockSize = 32;
 
 signals:
     void refreshed();                 // new rows after refresh()

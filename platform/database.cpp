@@ -75,6 +75,12 @@ sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, in
     return nullptr;
 }
 
+// Every opening of a file gets a number of its own.
+quint64 nextOpenSerial() {
+    static quint64 serial = 0;
+    return ++serial;
+}
+
 // Opens and keys a file; the first read proves the password.
 sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     if (!create && !QFileInfo(file).isFile())
@@ -191,11 +197,13 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
     sqlite3 *h = openHandle(info.dataSource, info.password, false);
     if (it != map.end()) {
         it.value()->m_db = h;  // reopened after closeFile()
+        it.value()->m_openSerial = nextOpenSerial();
         it.value()->m_counts.clear();
         return it.value();
     }
     std::shared_ptr<Database> db(new Database(info.dataSource, h));
     db->m_password = info.password;
+    db->m_openSerial = nextOpenSerial();
     map.insert(key, db);
     return db;
 }
@@ -204,6 +212,7 @@ std::shared_ptr<Database> Database::openFile(const QString &file, const QString 
 {
     std::shared_ptr<Database> db(new Database(file, openHandle(file, password, create)));
     db->m_password = password;
+    db->m_openSerial = nextOpenSerial();
     return db;
 }
 
@@ -235,9 +244,16 @@ sqlite3 *Database::handle()
 {
     if (!m_db) {
         m_db = openHandle(m_file, m_password, false);
+        m_openSerial = nextOpenSerial();
         m_counts.clear();
     }
     return m_db;
+}
+
+QString Database::layoutStamp() {
+    handle();
+    return QString::number(m_openSerial) + QLatin1Char(':') +
+           QString::number(scalar(QStringLiteral("PRAGMA schema_version")).toLongLong());
 }
 
 Database::Stamp Database::stamp() {

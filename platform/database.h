@@ -64,6 +64,11 @@ public:
     void commit();
     void rollback();
 
+    // Stands for the layout of the file as this connection sees it: changes
+    // when the file is opened anew (after closeFile) and when a table or view
+    // changes. What a caller learnt of the layout holds while it is the same.
+    QString layoutStamp();
+
     // The number of rows of a SELECT. Remembered until the file changes (a
     // write on this connection, a commit by any other, a change of its
     // tables): a list read again with nothing saved in between is not
@@ -112,6 +117,7 @@ private:
     QString m_file;
     QString m_password;
     sqlite3 *m_db = nullptr;
+    quint64 m_openSerial = 0;        // which opening of the file m_db is
     QHash<QString, qint64> m_counts; // SELECT text -> rows, as of m_countsStamp
     Stamp m_countsStamp;
 };
