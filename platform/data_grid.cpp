@@ -102,6 +102,11 @@ public:
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
             return columns[section].caption;
+        // The rows' selectors carry no numbers: numbered, they grow as wide
+        // as the count of rows (seven digits for a million receipts) and push
+        // the last column out of sight.
+        if (o == Qt::Vertical && role == Qt::DisplayRole)
+            return QString();
         return QAbstractTableModel::headerData(section, o, role);
     }
 };
@@ -228,6 +233,7 @@ DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumWidth(16);
     setItemDelegate(new DataGridDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::onCurrentRow);
 }
