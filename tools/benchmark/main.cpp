@@ -610,14 +610,62 @@ struct Bench {
         });
     }
 
+    // The bare statements of a save, each with its own commit (as every save
+    // is): the new receipt's INSERT and its completion's UPDATE.
+    struct BareSave {
+        Bare &bare;
+        qint64 plate, day;
+        QByteArray dayText;
+        qint64 id = 0;
+        double insert() {
+            sqlite3 *db = bare.handle();
+            return timed([&] {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v2(
+                    db,
+                    "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
+                    "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, "
+                    "Secendw, Datesw, Timesw, Compelet) VALUES (?,?,'ب',1,1,1,1,1,1,1,50000,"
+                    "14250,?,'10:11:12',0,'','',0)",
+                    -1, &st, nullptr);
+                sqlite3_bind_int64(st, 1, day);
+                sqlite3_bind_int64(st, 2, plate);
+                sqlite3_bind_text(st, 3, dayText.constData(), dayText.size(), SQLITE_TRANSIENT);
+                sqlite3_step(st);
+                sqlite3_finalize(st);
+                id = sqlite3_last_insert_rowid(db);
+            });
+        }
+        double complete() {
+            sqlite3 *db = bare.handle();
+            return timed([&] {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v2(db,
+                                   "UPDATE TblMain SET Karbarid=1, Tarefe=50000, Secendw=31870, Datesw=?, "
+                                   "Timesw='10:41:02', Compelet=1 WHERE id=?",
+                                   -1, &st, nullptr);
+                sqlite3_bind_text(st, 1, dayText.constData(), dayText.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(st, 2, id);
+                sqlite3_step(st);
+                sqlite3_finalize(st);
+            });
+        }
+    };
+
     // A new receipt and the completion of an open one, written through a data
-    // control as the weighing form writes them: AddNew / Update, and Update.
-    void saveLayer(std::vector<double> &added, std::vector<double> &completed) {
+    // control as the weighing form writes them (AddNew / Update in a
+    // transaction, then Update), each followed by its bare statement: a save
+    // waits for the disk, so the two are timed side by side, under the same
+    // load of the disk.
+    void saveLayer(qint64 plateNo, BareSave &floor, std::vector<double> &added,
+                   std::vector<double> &completed, std::vector<double> &bareAdded,
+                   std::vector<double> &bareCompleted) {
         const QString todayText = ShamsiText(qint32(lastDay));
         DataControl c;
         c.setConnectionString(connStr);
         c.setRecordSource(
-            QStringLiteral("select * from TblMain where Khodroid=1000001 and Tarikh=%1 and Compelet=0")
+            QStringLiteral("select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0")
+                .arg(plateNo)
                 .arg(lastDay));
         for (int run = 0; run < runs * 3; ++run) {
             c.refresh();
@@ -630,7 +678,7 @@ struct Bench {
                 for (const char *f :
                      {"Kalaid", "Moshtariid", "Ranandeid", "Mabdaid", "Maghsadid", "Karbarid"})
                     rs.setField(QLatin1String(f), 1);
-                rs.setField(QStringLiteral("Khodroid"), 1000001.0);
+                rs.setField(QStringLiteral("Khodroid"), double(plateNo));
                 rs.setField(QStringLiteral("Khodroharf"), QStringLiteral("ب"));
                 rs.setField(QStringLiteral("Khodrotypeid"), 1);
                 rs.setField(QStringLiteral("Tarefe"), 50000.0);
@@ -645,6 +693,7 @@ struct Bench {
                 rs.integer(QStringLiteral("id"));
                 db.commit();
             }));
+            bareAdded.push_back(floor.insert());
             // The second weighing: the lookup finds the receipt just saved.
             c.refresh();
             completed.push_back(timed([&] {
@@ -660,40 +709,17 @@ struct Bench {
                 r.update();
                 db.commit();
             }));
+            bareCompleted.push_back(floor.complete());
         }
     }
 
-    // The bare statements, each with its own commit (as every save is).
-    void saveFloor(std::vector<double> &added, std::vector<double> &completed) {
-        const QByteArray dt = ShamsiText(qint32(lastDay)).toUtf8();
-        for (int run = 0; run < runs * 3; ++run) {
-            sqlite3 *db = bare.handle();
-            sqlite3_stmt *st = nullptr;
-            added.push_back(timed([&] {
-                sqlite3_prepare_v2(
-                    db,
-                    "INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Ranandeid, "
-                    "Khodrotypeid, Mabdaid, Maghsadid, Karbarid, Tarefe, Firstw, Datefw, Timefw, "
-                    "Secendw, Datesw, Timesw, Compelet) VALUES (?,1000001,'ب',1,1,1,1,1,1,1,50000,"
-                    "14250,?,'10:11:12',0,'','',0)",
-                    -1, &st, nullptr);
-                sqlite3_bind_int64(st, 1, lastDay);
-                sqlite3_bind_text(st, 2, dt.constData(), dt.size(), SQLITE_TRANSIENT);
-                sqlite3_step(st);
-                sqlite3_finalize(st);
-            }));
-            const qint64 id = sqlite3_last_insert_rowid(db);
-            completed.push_back(timed([&] {
-                sqlite3_prepare_v2(db,
-                                   "UPDATE TblMain SET Karbarid=1, Tarefe=50000, Secendw=31870, Datesw=?, "
-                                   "Timesw='10:41:02', Compelet=1 WHERE id=?",
-                                   -1, &st, nullptr);
-                sqlite3_bind_text(st, 1, dt.constData(), dt.size(), SQLITE_TRANSIENT);
-                sqlite3_bind_int64(st, 2, id);
-                sqlite3_step(st);
-                sqlite3_finalize(st);
-            }));
-        }
+    // A plate number from `from` on that the file knows nothing of.
+    qint64 unknownPlate(qint64 from) {
+        while (bare.value("SELECT count(*) FROM TblMain WHERE Khodroid=?", {from}) +
+                   bare.value("SELECT count(*) FROM QrFixWeight WHERE PelakID=?", {from}) >
+               0)
+            ++from;
+        return from;
     }
 
     void weighing() {
@@ -705,11 +731,11 @@ struct Bench {
             "SELECT PelakID FROM QrFixWeight WHERE PelakID NOT IN (SELECT Khodroid FROM TblMain WHERE "
             "Tarikh=? AND Compelet=0) LIMIT 1",
             {lastDay});
-        qint64 freePlate = 1000001;
-        while (bare.value("SELECT count(*) FROM TblMain WHERE Khodroid=?", {freePlate}) +
-                   bare.value("SELECT count(*) FROM QrFixWeight WHERE PelakID=?", {freePlate}) >
-               0)
-            ++freePlate;
+        // Three plates of their own: the form's saves, the data layer's and
+        // the bare statements'.
+        const qint64 freePlate = unknownPlate(1000001);
+        const qint64 layerPlate = unknownPlate(freePlate + 1);
+        BareSave floor{bare, unknownPlate(layerPlate + 1), lastDay, ShamsiText(qint32(lastDay)).toUtf8()};
 
         // As at the scale: logged in, the receipt list open behind the form,
         // the clock on the file's last day; the form opened by the new-receipt
@@ -762,7 +788,7 @@ struct Bench {
         // Saves through the form's save button: a first weighing of a plate
         // the file does not know, then its completion. The main window's list
         // is re-read by each save, as in the program.
-        std::vector<double> added, completed;
+        std::vector<double> added, completed, addFloor, completeFloor;
         for (int run = 0; run < runs * 2; ++run) {
             typePlate(freePlate);
             form->onTimer2();
@@ -773,6 +799,7 @@ struct Bench {
                 form->onSave();
                 paint(form);
             }));
+            addFloor.push_back(floor.insert());
             typePlate(freePlate);
             form->onTimer2();
             box("Txt_2W")->setText(QStringLiteral("31870"));
@@ -782,21 +809,23 @@ struct Bench {
                 form->onSave();
                 paint(form);
             }));
+            completeFloor.push_back(floor.complete());
         }
         const qint64 saved =
-            bare.value("SELECT count(*) FROM TblMain WHERE id > ? AND Compelet=1", {lastBefore});
+            bare.value("SELECT count(*) FROM TblMain WHERE id > ? AND Compelet=1 AND Khodroid=?",
+                       {lastBefore, freePlate});
         if (saved != runs * 2)
             qFatal("the weighing form saved %lld complete receipts, not %d", saved, runs * 2);
-        std::vector<double> addLayer, completeLayer, addFloor, completeFloor;
-        saveLayer(addLayer, completeLayer);
-        saveFloor(addFloor, completeFloor);
+        std::vector<double> addLayer, completeLayer;
+        saveLayer(layerPlate, floor, addLayer, completeLayer, addFloor, completeFloor);
         Database::open(connStr)->execute(QStringLiteral("DELETE FROM TblMain WHERE id > ?"), {lastBefore});
         add(QStringLiteral("save of a new receipt (weighing form's save button)"), added, addLayer, addFloor,
             QStringLiteral("< 10 ms"),
-            QStringLiteral(
-                "checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL"));
+            QStringLiteral("checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL; "
+                           "bare: the INSERT, timed between the saves"));
         add(QStringLiteral("save of a completion (second weighing, save button)"), completed, completeLayer,
-            completeFloor, QStringLiteral("< 10 ms"), QStringLiteral("as above; print question answered No"));
+            completeFloor, QStringLiteral("< 10 ms"),
+            QStringLiteral("as above; print question answered No; bare: the UPDATE"));
         delete form;
         closeMain();
         seam::testing::setNow(QDateTime());
