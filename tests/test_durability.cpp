@@ -208,8 +208,11 @@ void TestDurability::killedSaverLosesNoSavedReceipt() {
     for (int round = 0; round < 60 && budget.elapsed() < 40000; ++round) {
         Saver saver(f.path());
         QVERIFY(saver.started());
-        const int waitMs = int(rng.bounded(5, 300));
-        QTest::qSleep(waitMs);
+        // Every other kill comes once saving is under way, however slowly
+        // the saver started on a busy machine.
+        if (round % 2)
+            saver.waitForLines(1, 10000);
+        QTest::qSleep(int(rng.bounded(round % 2 ? 0 : 5, round % 2 ? 150 : 300)));
         saver.kill();
         QVERIFY2(saver.killedBySignal(), saver.errors().constData());
         const int before = said.added.size();
