@@ -520,6 +520,8 @@ void ReceiptForm::closeEvent(QCloseEvent *e) {
     // The main window's receipt, goods and customer lists.
     if (services().refreshReceiptLists)
         services().refreshReceiptLists();
+    if (services().refreshMasterLists)
+        services().refreshMasterLists();
     e->accept();
 }
 

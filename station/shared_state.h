@@ -56,7 +56,8 @@ void resetShared();
 // What the main window offers to the windows of later layers, which may not
 // reach it directly. Unset services do nothing.
 struct StationServices {
-    std::function<void()> refreshReceiptLists;  // re-run the main window's lists
+    std::function<void()> refreshReceiptLists;  // re-run the main window's receipt list
+    std::function<void()> refreshMasterLists;   // re-read its goods and customer lists
     std::function<void()> closeLiveWeightPort;  // the indicator tool takes the port
     std::function<QString()> liveWeightText;    // the caption of the weight display
 };

@@ -162,6 +162,7 @@ private slots:
     void layoutSkipsNegativeSizes();
     void layoutOnEveryResize();
 
+    void refreshServices();
     void liveWeight();
 
 private:
@@ -514,6 +515,23 @@ void TestMainWindow::searchCleared_data() {
 }
 
 // Erasing what was typed, down to the last digit, shows the full list again.
+// A save re-reads the receipt list only; closing a weighing form also
+// re-reads the goods and customer lists it may have added to.
+void TestMainWindow::refreshServices() {
+    insertReceipts(*m_folder);
+    openWindow(false);
+    auto *goods = control<DataCombo>("DtaC_Kala");
+    QCOMPARE(goods->count(), 3);
+    m_folder->exec("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)", {QStringLiteral("ذرت"), 3});
+    m_folder->exec("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, Secendw, Compelet) "
+                   "VALUES (14030108, 5678901, 4, 2, 100, 0, 0)");
+    services().refreshReceiptLists();
+    QCOMPARE(listIds().first(), QStringLiteral("6"));
+    QCOMPARE(goods->count(), 3);
+    services().refreshMasterLists();
+    QCOMPARE(goods->count(), 4);
+}
+
 void TestMainWindow::searchCleared() {
     QFETCH(QString, field);
     QFETCH(QString, text);
@@ -1012,6 +1030,7 @@ void TestMainWindow::liveWeight() {
     m_win.reset();
     QVERIFY(!services().liveWeightText);
     QVERIFY(!services().refreshReceiptLists);
+    QVERIFY(!services().refreshMasterLists);
     QVERIFY(!services().closeLiveWeightPort);
 }
 

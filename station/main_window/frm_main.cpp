@@ -104,10 +104,10 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent)
     m_link = new LiveWeightLink([this](const QString &caption) { Btn_Weight->setText(caption); }, this);
 
     StationServices &s = services();
-    s.refreshReceiptLists = [this] {
-        refreshReceiptList();
-        refreshFilterLists();
-    };
+    // A save changes the receipts only; the goods and customer lists are
+    // re-read when a window that may have added to them closes.
+    s.refreshReceiptLists = [this] { refreshReceiptList(); };
+    s.refreshMasterLists = [this] { refreshFilterLists(); };
     s.closeLiveWeightPort = [this] { m_link->close(); };
     s.liveWeightText = [this] { return Btn_Weight->text(); };
 
@@ -118,6 +118,7 @@ FrmMain::~FrmMain()
 {
     StationServices &s = services();
     s.refreshReceiptLists = nullptr;
+    s.refreshMasterLists = nullptr;
     s.closeLiveWeightPort = nullptr;
     s.liveWeightText = nullptr;
 }

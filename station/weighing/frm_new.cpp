@@ -722,5 +722,7 @@ void FrmNew::closeEvent(QCloseEvent *e) {
     Timer2->stop();
     if (services().refreshReceiptLists)
         services().refreshReceiptLists();
+    if (services().refreshMasterLists)
+        services().refreshMasterLists();
     e->accept();
 }
