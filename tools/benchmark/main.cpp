@@ -821,7 +821,7 @@ struct Bench {
         Database::open(connStr)->execute(QStringLiteral("DELETE FROM TblMain WHERE id > ?"), {lastBefore});
         add(QStringLiteral("save of a new receipt (weighing form's save button)"), added, addLayer, addFloor,
             QStringLiteral("< 10 ms"),
-            QStringLiteral("checks, one transaction, the main window's lists re-read; WAL, synchronous=FULL; "
+            QStringLiteral("checks, one transaction, the main window's receipt list re-read; WAL, synchronous=FULL; "
                            "bare: the INSERT, timed between the saves"));
         add(QStringLiteral("save of a completion (second weighing, save button)"), completed, completeLayer,
             completeFloor, QStringLiteral("< 10 ms"),
