@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and starts TolvarV3. When port "1" of the installation's port map
-# leads to no real serial device, a simulated scale is started and port "1"
-# points at it for this run.
+# leads to no scale (no device, or nothing sent within two seconds), a
+# simulated scale is started and port "1" points at it for this run.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/build.sh"
@@ -16,9 +16,14 @@ fi
 sim_pid=""
 cleanup() { [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-# A real port answers its line settings; a missing device or a UART that is
-# not there does not.
-if ! stty -F "$device" >/dev/null 2>&1; then
+# A scale is attached when its port answers its line settings and the
+# indicator sends something within two seconds; a missing device, a port we
+# may not open, or a silent one gets the simulator instead.
+scale_attached() {
+  stty -F "$device" raw -echo clocal 9600 >/dev/null 2>&1 || return 1
+  [ -n "$(timeout 2 head -c 1 "$device" 2>/dev/null | od -An -c)" ]
+}
+if ! scale_attached; then
   out=$(mktemp)
   "$top/build/tools/scale-simulator" >"$out" 2>/dev/null &
   sim_pid=$!
