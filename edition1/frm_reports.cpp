@@ -1,260 +1,44 @@
 #include "edition1/frm_reports.h"
 
-#include "platform/data_combo.h"
-#include "platform/data_control.h"
-#include "platform/program_folder.h"
 #include "platform/seams.h"
-#include "platform/twips.h"
-#include "station/common/number_filter.h"
-#include "station/common/number_reading.h"
 #include "station/common/shamsi.h"
-#include "station/shared_state.h"
-#include "station/window_registry.h"
-
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-
-#include <cmath>
 
 namespace edition1 {
 
 namespace {
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right edge, right to left
+const ReportSelectionForm::Layout &reportsLayout() {
+    static const ReportSelectionForm::Layout l{
+        {
+            "SELECT * FROM tblreports  order  by ReportName",
+            "SELECT * FROM tblkala  order by  kalaname",
+            "SELECT * FROM tblmoshtari  order  by moshtariname ",
+        },
+        {
+            {"DataCombo1", 1, "kalaname", "kalaid", "Lbl_Kala", "انتخاب نام کالا",
+             " and  {QrMain.kalaid} = "},
+            {"DataCombo2", 2, "moshtariname", "moshtariid", "Lbl_Moshtari", "انتخاب نام مشتري",
+             " and  {QrMain.moshtariid} = "},
+        },
+        5,
+    };
     return l;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit *dateBox(const QString &name, QWidget *parent) {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    // Dates read yyyy/mm/dd from left to right whatever the window's direction.
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setAlignment(Qt::AlignCenter);
-    box->setInputMask(QStringLiteral("9999/99/99;_"));
-    return box;
-}
-
-// The day yyyymmdd of a date box: the characters 1 to 4, 6 and 7, 9 and 10
-// of its text. False while a place of the mask is still blank.
-bool readDay(const QLineEdit *box, qint32 *day) {
-    const QString t = box->displayText();
-    if (t.size() != 10)
-        return false;
-    const QString digits = t.mid(0, 4) + t.mid(5, 2) + t.mid(8, 2);
-    qint32 n = 0;
-    for (const QChar c : digits) {
-        // The mask lets through any decimal digit (Persian ones too).
-        const int d = c.digitValue();
-        if (d < 0 || d > 9)
-            return false;
-        n = n * 10 + d;
-    }
-    *day = n;
-    return true;
-}
-
-// The plate box's text as a whole number in decimal. Typed keys are only
-// digits, but pasted text reaches the box unfiltered and must never reach the
-// formula as it stands.
-bool plateNumber(const QString &text, QString *decimal) {
-    double v = 0;
-    if (!StrictNumber(text, &v) || v != std::trunc(v) || std::fabs(v) > 2147483647.0)
-        return false;
-    *decimal = QString::number(static_cast<qint64>(v));
-    return true;
-}
-
-// The id a filter list hands over, in decimal. A typed text that matches no
-// row hands over nothing; the filter then asks for id 0, which no row has,
-// so the report is empty rather than unreadable.
-QString boundId(const DataCombo *list) {
-    bool ok = false;
-    const qlonglong id = list->boundText().toLongLong(&ok);
-    return QString::number(ok ? id : 0);
 }
 } // namespace
 
-FrmReports::FrmReports(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FrmReports"));
-    setWindowTitle(QStringLiteral("فرم گزارشات کلي باسکول"));
-    // A fixed dialog owned by the main window: no minimise or maximise
-    // button, no task bar entry of its own.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(twips::toPixels(8400), twips::toPixels(5400));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    buildControls();
-    load();
+FrmReports::FrmReports(QWidget *parent) : ReportSelectionForm(reportsLayout(), parent) {}
+
+// Real days only; a from-date after the to-date gives an empty report.
+bool FrmReports::daysAccepted() {
+    if (ValidShamsiDate(FromNum) && ValidShamsiDate(ToNum))
+        return true;
+    seam::message(this, QStringLiteral("تاريخ هاي وارد شده معتبر نمي باشد "), QStringLiteral("توجه"),
+                  seam::Icon::Critical);
+    return false;
 }
 
-void FrmReports::buildControls() {
-    Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);
-    Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
-    Adodc3 = new DataControl(QStringLiteral("Adodc3"), this);
-
-    auto list = [this](const char *name, DataCombo::Style style, DataControl *rows, const char *shown,
-                       const char *handed) {
-        auto *c = new DataCombo(QLatin1String(name), style, this);
-        c->setRowSource(rows);
-        c->setListField(QLatin1String(shown));
-        c->setBoundColumn(QLatin1String(handed));
-        return c;
-    };
-    DataCombo4 = list("DataCombo4", DataCombo::PickOnly, Adodc1, "ReportName", "RptName");
-    DataCombo1 = list("DataCombo1", DataCombo::Editable, Adodc2, "kalaname", "kalaid");
-    DataCombo2 = list("DataCombo2", DataCombo::Editable, Adodc3, "moshtariname", "moshtariid");
-
-    MaskEdBox1 = dateBox(QStringLiteral("MaskEdBox1"), this);
-    MaskEdBox2 = dateBox(QStringLiteral("MaskEdBox2"), this);
-
-    Txt_Pelak = new QLineEdit(this);
-    Txt_Pelak->setObjectName(QStringLiteral("Txt_Pelak"));
-    Txt_Pelak->setMaxLength(5);
-    Txt_Pelak->setAlignment(Qt::AlignCenter);
-    Txt_Pelak->setStyleSheet(QStringLiteral("QLineEdit { background-color: #C0FFC0; color: #FF8000; }"));
-    installNumberFilter(Txt_Pelak);
-
-    Lbl_Report = label(QStringLiteral("Lbl_Report"), QStringLiteral("انتخاب نوع گزارش"), this);
-    Lbl_FromDate = label(QStringLiteral("Lbl_FromDate"), QStringLiteral("از تاريخ "), this);
-    Lbl_ToDate = label(QStringLiteral("Lbl_ToDate"), QStringLiteral("تا تاريخ "), this);
-    Lbl_Kala = label(QStringLiteral("Lbl_Kala"), QStringLiteral("انتخاب نام کالا"), this);
-    Lbl_Moshtari = label(QStringLiteral("Lbl_Moshtari"), QStringLiteral("انتخاب نام مشتري"), this);
-    Lbl_Pelak = label(QStringLiteral("Lbl_Pelak"), QStringLiteral("ورود شماره پلاک"), this);
-    Lbl_Pelak_t = label(QStringLiteral("Lbl_Pelak_t"), QStringLiteral("فقط اعداد از چپ به راست"), this);
-    Lbl_Note = label(QStringLiteral("Lbl_Note"),
-                     QStringLiteral("توجه : در صورتي که نيازي به فيلتر شدن هر يک از موارد فوق نيست جلوي آنرا "
-                                    "خالي بگذاريد توجه نماييد فقط ورود تاريخ الزامي است"),
-                     this);
-    Lbl_Note->setWordWrap(true);
-    Lbl_Note->setStyleSheet(QStringLiteral("color: #C00000;"));
-
-    Print_Btn = button(QStringLiteral("Print_Btn"), QStringLiteral("تهيه گزارش"), this);
-    exitButton = button(QStringLiteral("exit"), QStringLiteral("خـــــروج"), this);
-    XPButton1 = button(QStringLiteral("XPButton1"), QStringLiteral("راهنما"), this);
-
-    // Labels stand on the right of their boxes; rows of 500 twips.
-    const int labelLeft = 6000, labelWidth = 2100, boxLeft = 600, boxWidth = 5300, h = 380;
-    auto row = [&](QLabel *l, QWidget *box, int top) {
-        place(l, labelLeft, top, labelWidth, h);
-        place(box, boxLeft, top, boxWidth, h);
-    };
-    row(Lbl_Report, DataCombo4, 300);
-    place(Lbl_FromDate, labelLeft, 800, labelWidth, h);
-    place(MaskEdBox1, 4200, 800, 1700, h);
-    place(Lbl_ToDate, 2400, 800, 1700, h);
-    place(MaskEdBox2, boxLeft, 800, 1700, h);
-    row(Lbl_Kala, DataCombo1, 1300);
-    row(Lbl_Moshtari, DataCombo2, 1800);
-    place(Lbl_Pelak, labelLeft, 2300, labelWidth, h);
-    place(Txt_Pelak, 3900, 2300, 2000, h);
-    place(Lbl_Pelak_t, boxLeft, 2300, 3200, h);
-    place(Lbl_Note, boxLeft, 2900, labelLeft + labelWidth - boxLeft, 900);
-    place(Print_Btn, 5700, 4200, 2400, 600);
-    place(XPButton1, 3000, 4200, 2400, 600);
-    place(exitButton, 300, 4200, 2400, 600);
-
-    connect(Print_Btn, &QPushButton::clicked, this, &FrmReports::onPrint);
-    connect(exitButton, &QPushButton::clicked, this, &FrmReports::onExit);
-    connect(XPButton1, &QPushButton::clicked, this, &FrmReports::onHelp);
+// Every report holds completed receipts only.
+QString FrmReports::formulaEnd() const {
+    return QStringLiteral(" and  {QrMain.compelet} = ") + QStringLiteral("1");
 }
-
-void FrmReports::load() {
-    const struct {
-        DataControl *control;
-        const char *sql;
-    } sources[] = {
-        {Adodc1, "SELECT * FROM tblreports  order  by ReportName"},
-        {Adodc2, "SELECT * FROM tblkala  order by  kalaname"},
-        {Adodc3, "SELECT * FROM tblmoshtari  order  by moshtariname "},
-    };
-    // Every list is read even when one fails (the others still serve); the
-    // operator is told once and the window stays open.
-    bool failed = false;
-    for (const auto &s : sources) {
-        try {
-            s.control->setConnectionString(shared().ConnStr);
-            s.control->setRecordSource(QLatin1String(s.sql));
-            s.control->refresh();
-        } catch (const std::exception &) {
-            failed = true;
-        }
-    }
-    MaskEdBox1->setText(ShamsiTodayText());
-    MaskEdBox2->setText(ShamsiTodayText());
-    if (failed)
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
-                      QStringLiteral("خطا"), seam::Icon::Critical);
-}
-
-void FrmReports::onPrint() {
-    const QString reportFile = DataCombo4->boundText();
-    if (reportFile.isEmpty()) {
-        seam::message(this, QStringLiteral("لطفا نوع گزارش را انتخاب نماييد "), QStringLiteral("توجه"),
-                      seam::Icon::Critical);
-        return;
-    }
-
-    // Everything is read before anything is handed over: a box that cannot be
-    // read leaves the hand-over values as they were.
-    qint32 from = 0, to = 0;
-    QString plate;
-    const bool hasPlate = !Txt_Pelak->text().isEmpty();
-    if (!readDay(MaskEdBox1, &from) || !readDay(MaskEdBox2, &to) ||
-        (hasPlate && !plateNumber(Txt_Pelak->text(), &plate))) {
-        seam::message(this, QStringLiteral(" وارد کردن فيلدهاي تاريخ ضروري است "), QStringLiteral("خطا"),
-                      seam::Icon::Critical);
-        return;
-    }
-    FromNum = from;
-    ToNum = to;
-    // Real days only; a from-date after the to-date gives an empty report.
-    if (!ValidShamsiDate(FromNum) || !ValidShamsiDate(ToNum)) {
-        seam::message(this, QStringLiteral("تاريخ هاي وارد شده معتبر نمي باشد "), QStringLiteral("توجه"),
-                      seam::Icon::Critical);
-        return;
-    }
-
-    SharedState &s = shared();
-    s.ReportFromDate = MaskEdBox1->displayText();
-    s.ReportToDate = MaskEdBox2->displayText();
-    s.ReportFile = reportFile;
-
-    QString formula = QStringLiteral(" {QrMain.Tarikh} >= ") + QString::number(FromNum) +
-                      QStringLiteral(" and {QrMain.Tarikh} <= ") + QString::number(ToNum);
-    if (hasPlate)
-        formula += QStringLiteral(" and  {QrMain.Khodroid} = ") + plate;
-    if (!DataCombo1->text().isEmpty())
-        formula += QStringLiteral(" and  {QrMain.kalaid} = ") + boundId(DataCombo1);
-    if (!DataCombo2->text().isEmpty())
-        formula += QStringLiteral(" and  {QrMain.moshtariid} = ") + boundId(DataCombo2);
-    // Every report holds completed receipts only.
-    formula += QStringLiteral(" and  {QrMain.compelet} = ") + QStringLiteral("1");
-    s.ReportFormula = formula;
-
-    s.IsGhabzPrint = false;
-    if (windows().waiting)
-        windows().waiting(this);
-}
-
-void FrmReports::onHelp() { seam::openPage(programFolder::file(QStringLiteral("Help/Reports.htm"))); }
-
-void FrmReports::onExit() { close(); }
 
 } // namespace edition1

@@ -5,41 +5,19 @@
 // report's selection formula over QrMain, handed with the report's file name
 // and the two date texts to the printing pipeline's waiting window.
 
-#include <QWidget>
-
-class DataCombo;
-class DataControl;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "admin/report_selection/report_selection.h"
 
 namespace edition1 {
 
-class FrmReports : public QWidget {
+class FrmReports : public ReportSelectionForm {
     Q_OBJECT
 public:
     // Builds the window and runs its load.
     explicit FrmReports(QWidget *parent = nullptr);
 
-    // The two dates of the last report asked for, as day numbers yyyymmdd.
-    qint32 FromNum = 0;
-    qint32 ToNum = 0;
-
-    // Handlers, callable directly by tests.
-    void load();
-    void onPrint();
-    void onHelp();
-    void onExit();
-
-private:
-    void buildControls();
-
-    DataControl *Adodc1, *Adodc2, *Adodc3;
-    DataCombo *DataCombo4, *DataCombo1, *DataCombo2;
-    QLineEdit *MaskEdBox1, *MaskEdBox2, *Txt_Pelak;
-    QLabel *Lbl_Report, *Lbl_FromDate, *Lbl_ToDate, *Lbl_Kala, *Lbl_Moshtari, *Lbl_Pelak, *Lbl_Pelak_t,
-        *Lbl_Note;
-    QPushButton *Print_Btn, *exitButton, *XPButton1; // exitButton: the control "exit"
+protected:
+    bool daysAccepted() override;
+    QString formulaEnd() const override;
 };
 
 } // namespace edition1
