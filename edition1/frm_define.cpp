@@ -6,12 +6,9 @@
 #include "platform/data_control.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
-#include "platform/twips.h"
 #include "station/shared_state.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace edition1 {
@@ -22,15 +19,7 @@ const EmptyWeightPlate kFiveDigitPlate = {
 } // namespace
 
 FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FrmDefine"));
-    setWindowTitle(QStringLiteral("تعــــاريـــــف"));
-    // A fixed tool window: no minimise or maximise button, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(twips::toPixels(9030), twips::toPixels(6750));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    define::setUpWindow(this, 9030);
 
     Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);
     Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
@@ -39,11 +28,7 @@ FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
     XTab1 = new QTabWidget(this);
     XTab1->setObjectName(QStringLiteral("XTab1"));
     define::place(XTab1, 0, 0, 9030, 6750);
-    auto page = [this](const char *caption) {
-        auto *p = new QWidget;
-        XTab1->addTab(p, QString::fromUtf8(caption));
-        return p;
-    };
+    auto page = [this](const char *caption) { return define::addPage(XTab1, caption); };
     m_goods = new NamedTab(namedTabs::Goods, page(namedTabs::Goods.caption), Adodc1, IsNew);
     m_customers = new NamedTab(namedTabs::Customers, page(namedTabs::Customers.caption), Adodc2, IsNew);
     m_emptyWeights = new EmptyWeightTab(page(" تعريف وزن خالي بار "), Adodc3, IsNew, kFiveDigitPlate);
@@ -66,17 +51,11 @@ FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
 void FrmDefine::load() {
     SharedState &s = shared();
     // Every list is read even when one fails; the operator is told once.
-    bool failed = false;
-    auto step = [&failed](auto &&read) {
-        try {
-            read();
-        } catch (const DataError &) {
-            failed = true;
-        }
-    };
-    step([&] { m_goods->load(s.ConnStr); });
-    step([&] { m_customers->load(s.ConnStr); });
-    step([&] { m_emptyWeights->load(s.ConnStr); });
+    const bool failed = define::readFailed({
+        [&] { m_goods->load(s.ConnStr); },
+        [&] { m_customers->load(s.ConnStr); },
+        [&] { m_emptyWeights->load(s.ConnStr); },
+    });
 
     m_emptyWeights->setWeightWritable(s.CanEnterWeight != 0);
 

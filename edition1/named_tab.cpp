@@ -6,7 +6,6 @@
 #include "platform/seams.h"
 #include "station/shared_state.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,13 +46,8 @@ NamedTab::NamedTab(const NamedTabSpec &spec, QWidget *page, DataControl *source,
     // The grid on the left under its caption button; the name box, the
     // warning line and the buttons on the right.
     constexpr int gridLeft = 100, gridWidth = 4300;
-    m_grid = new DataGrid(u(spec.gridName), page);
-    m_grid->addColumn(u(spec.nameCaption), u(spec.nameField));
-    m_grid->horizontalHeader()->hide();
-    m_grid->verticalHeader()->hide();
-    m_grid->setDataSource(source);
-    m_grid->setColumnWidthTwips(0, gridWidth - 100);
-    place(m_grid, gridLeft, 460, gridWidth, 4700);
+    m_grid = grid(u(spec.gridName), page, source, {{u(spec.nameCaption), u(spec.nameField), gridWidth - 100}},
+                  gridWidth);
     place(new QPushButton(u(spec.nameCaption), page), gridLeft, 100, gridWidth, 360);
 
     m_name = box(u(spec.nameBox), spec.nameMaxLength > 0 ? spec.nameMaxLength : 32767, page);
@@ -64,15 +58,12 @@ NamedTab::NamedTab(const NamedTabSpec &spec, QWidget *page, DataControl *source,
     warning->setStyleSheet(QStringLiteral("color: #FF0000;"));
     place(warning, 4600, 1000, 4250, 800);
 
-    m_new = button(u(spec.newButton), QStringLiteral("جـــديد"), page);
-    m_save = button(u(spec.saveButton), QStringLiteral("ثبـــــت"), page);
-    m_edit = button(u(spec.editButton), QStringLiteral("اصـــلاح "), page);
-    m_cancel = button(u(spec.cancelButton), QStringLiteral("انصراف"), page);
-    place(m_new, 7800, 3000, 1050, 450);
-    place(m_save, 6700, 3000, 1050, 450);
-    place(m_edit, 5600, 3000, 1050, 450);
-    place(m_cancel, 4500, 3000, 1050, 450);
-    m_save->setEnabled(false);
+    const EditButtons b = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
+                                      u(spec.cancelButton), QStringLiteral("اصـــلاح "), 7800);
+    m_new = b.add;
+    m_save = b.save;
+    m_edit = b.edit;
+    m_cancel = b.cancel;
 
     connect(m_new, &QPushButton::clicked, this, &NamedTab::onNew);
     connect(m_save, &QPushButton::clicked, this, &NamedTab::onSave);
@@ -81,11 +72,7 @@ NamedTab::NamedTab(const NamedTabSpec &spec, QWidget *page, DataControl *source,
 }
 
 void NamedTab::load(const QString &connStr) {
-    m_source->setConnectionString(connStr);
-    m_source->setRecordSource(u(m_spec.loadSource));
-    m_source->refresh();
-    if (!m_source->recordset().isEmpty())
-        m_source->recordset().moveLast();
+    define::loadToLastRow(m_source, connStr, u(m_spec.loadSource));
 }
 
 void NamedTab::setState(State s) {
@@ -120,13 +107,8 @@ void NamedTab::onEdit() {
         Recordset &rs = m_source->recordset();
         if (rs.isEmpty() || rs.position() < 0)
             return;
-        if (shared().CanEdit == 0) {
-            seam::message(parent,
-                          QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم "
-                                         "خود تماس بگيريد"),
-                          define::title(), seam::Icon::Information);
+        if (!define::mayEdit(parent))
             return;
-        }
         // The reserved row "-" that new receipts name.
         if (rs.field(u(m_spec.keyField)).toLongLong() == 1) {
             seam::message(parent, QStringLiteral("اين گزينه قابل تغيير نيست"), define::title(),

@@ -8,7 +8,6 @@
 #include "station/shared_state.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,15 +121,10 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
     // The grid on the left with its header buttons above it; the boxes,
     // the warning line and the buttons on the right.
     constexpr int gridLeft = 100, gridWidth = 4500, nameWidth = 3100, codeWidth = 1300;
-    m_grid = new DataGrid(u(spec.gridName), page);
-    m_grid->addColumn(u(spec.nameHeader), u(spec.nameField));
-    m_grid->addColumn(u(spec.codeHeader), u(spec.codeField));
-    m_grid->horizontalHeader()->hide();
-    m_grid->verticalHeader()->hide();
-    m_grid->setDataSource(source);
-    m_grid->setColumnWidthTwips(0, nameWidth);
-    m_grid->setColumnWidthTwips(1, codeWidth);
-    place(m_grid, gridLeft, 460, gridWidth, 4700);
+    m_grid = grid(u(spec.gridName), page, source,
+                  {{u(spec.nameHeader), u(spec.nameField), nameWidth},
+                   {u(spec.codeHeader), u(spec.codeField), codeWidth}},
+                  gridWidth);
     // Right to left: the name column stands at the grid's right edge.
     m_nameHeader = new QPushButton(u(spec.nameHeader), page);
     place(m_nameHeader, gridLeft + gridWidth - nameWidth - 30, 100, nameWidth, 360);
@@ -155,15 +149,12 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
     m_warning->setWordWrap(true);
     place(m_warning, boxLeft, 1900, 4450, 800);
 
-    m_new = button(u(spec.newButton), QStringLiteral("جـــديد"), page);
-    m_save = button(u(spec.saveButton), QStringLiteral("ثبـــــت"), page);
-    m_edit = button(u(spec.editButton), QStringLiteral("اصـــلاح "), page);
-    m_cancel = button(u(spec.cancelButton), QStringLiteral("انصراف"), page);
-    place(m_new, 8150, 3000, 1050, 450);
-    place(m_save, 7000, 3000, 1050, 450);
-    place(m_edit, 5850, 3000, 1050, 450);
-    place(m_cancel, 4700, 3000, 1050, 450);
-    m_save->setEnabled(false);
+    const EditButtons b = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
+                                      u(spec.cancelButton), QStringLiteral("اصـــلاح "), 8150);
+    m_new = b.add;
+    m_save = b.save;
+    m_edit = b.edit;
+    m_cancel = b.cancel;
 
     connect(m_new, &QPushButton::clicked, this, &CodedTab::onNew);
     connect(m_save, &QPushButton::clicked, this, &CodedTab::onSave);
@@ -183,11 +174,7 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
 }
 
 void CodedTab::load(const QString &connStr) {
-    m_source->setConnectionString(connStr);
-    m_source->setRecordSource(u(m_spec.loadSource));
-    m_source->refresh();
-    if (!m_source->recordset().isEmpty())
-        m_source->recordset().moveLast();
+    define::loadToLastRow(m_source, connStr, u(m_spec.loadSource));
 }
 
 void CodedTab::setState(State s) {
@@ -259,13 +246,8 @@ void CodedTab::onEdit() {
     try {
         if (rs.isEmpty() || rs.position() < 0)
             return;
-        if (shared().CanEdit == 0) {
-            seam::message(m_page->window(),
-                          QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم "
-                                         "خود تماس بگيريد"),
-                          define::title(), seam::Icon::Information);
+        if (!define::mayEdit(m_page->window()))
             return;
-        }
         const QVariant storedCode = rs.field(u(m_spec.codeField));
         if (!storedCode.isNull() && storedCode.toDouble() == 0) {
             seam::message(m_page->window(), QStringLiteral("اين گزينه قابل تغيير نيست"), define::title(),

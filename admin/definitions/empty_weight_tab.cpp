@@ -9,7 +9,6 @@
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,15 +27,10 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
     : QObject(page), m_source(source), m_isNew(isNew), m_plate(plate), m_page(page) {
     using namespace define;
     constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
-    Dtg_empty = new DataGrid(QStringLiteral("Dtg_empty"), page);
-    Dtg_empty->addColumn(QStringLiteral("شماره پلاک"), QStringLiteral("PelakID"));
-    Dtg_empty->addColumn(QStringLiteral("وزن خالي"), QStringLiteral("EmptyWeight"));
-    Dtg_empty->horizontalHeader()->hide();
-    Dtg_empty->verticalHeader()->hide();
-    Dtg_empty->setDataSource(source);
-    Dtg_empty->setColumnWidthTwips(0, plateWidth);
-    Dtg_empty->setColumnWidthTwips(1, weightWidth);
-    place(Dtg_empty, gridLeft, 460, gridWidth, 4700);
+    Dtg_empty = grid(QStringLiteral("Dtg_empty"), page, source,
+                     {{QStringLiteral("شماره پلاک"), QStringLiteral("PelakID"), plateWidth},
+                      {QStringLiteral("وزن خالي"), QStringLiteral("EmptyWeight"), weightWidth}},
+                     gridWidth);
     // The captions above the columns are buttons that do nothing.
     place(new QPushButton(QStringLiteral("شماره پلاک"), page), gridLeft + gridWidth - plateWidth - 30, 100,
           plateWidth, 360);
@@ -71,15 +65,14 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
     place(Btn_WReading, 5600, 2150, 2600, 450);
     Btn_WReading->setEnabled(false);
 
-    Btn_Addempty = button(QStringLiteral("Btn_Addempty"), QStringLiteral("جـــديد"), page);
-    Btn_Saveempty = button(QString::fromUtf8(plate.saveButtonName), QStringLiteral("ثبـــــت"), page);
-    Btn_Editempty = button(QStringLiteral("Btn_Editempty"), QStringLiteral("اصـــلاح وزن"), page);
-    Btn_cancelempty = button(QStringLiteral("Btn_cancelempty"), QStringLiteral("انصراف"), page);
-    place(Btn_Addempty, 8150, 3000, 1050, 450);
-    place(Btn_Saveempty, 7000, 3000, 1050, 450);
-    place(Btn_Editempty, 5850, 3000, 1050, 450);
-    place(Btn_cancelempty, 4700, 3000, 1050, 450);
-    Btn_Saveempty->setEnabled(false);
+    const EditButtons b =
+        editButtons(page, QStringLiteral("Btn_Addempty"), QString::fromUtf8(plate.saveButtonName),
+                    QStringLiteral("Btn_Editempty"), QStringLiteral("Btn_cancelempty"),
+                    QStringLiteral("اصـــلاح وزن"), 8150);
+    Btn_Addempty = b.add;
+    Btn_Saveempty = b.save;
+    Btn_Editempty = b.edit;
+    Btn_cancelempty = b.cancel;
 
     installNumberFilter(Txt_Pelak);
     installNumberFilter(Txt_empty);
@@ -91,13 +84,7 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
     connect(Btn_cancelempty, &QPushButton::clicked, this, &EmptyWeightTab::onCancel);
 }
 
-void EmptyWeightTab::load(const QString &connStr) {
-    m_source->setConnectionString(connStr);
-    m_source->setRecordSource(kLoadSource);
-    m_source->refresh();
-    if (!m_source->recordset().isEmpty())
-        m_source->recordset().moveLast();
-}
+void EmptyWeightTab::load(const QString &connStr) { define::loadToLastRow(m_source, connStr, kLoadSource); }
 
 void EmptyWeightTab::setWeightWritable(bool writable) { Txt_empty->setReadOnly(!writable); }
 

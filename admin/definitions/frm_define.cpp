@@ -6,24 +6,13 @@
 #include "platform/data_control.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
-#include "platform/twips.h"
 #include "station/shared_state.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FrmDefine"));
-    setWindowTitle(QStringLiteral("تعــــاريـــــف"));
-    // A fixed tool window: no minimise or maximise button, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(twips::toPixels(9390), twips::toPixels(6750));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    define::setUpWindow(this, 9390);
 
     Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);
     Adodc2 = new DataControl(QStringLiteral("Adodc2"), this);
@@ -35,11 +24,7 @@ FrmDefine::FrmDefine(QWidget *parent) : QWidget(parent) {
     XTab1 = new QTabWidget(this);
     XTab1->setObjectName(QStringLiteral("XTab1"));
     define::place(XTab1, 0, 0, 9390, 6750);
-    auto page = [this](const char *caption) {
-        auto *p = new QWidget;
-        XTab1->addTab(p, QString::fromUtf8(caption));
-        return p;
-    };
+    auto page = [this](const char *caption) { return define::addPage(XTab1, caption); };
     m_goods = new CodedTab(codedTabs::Goods, page(codedTabs::Goods.caption), Adodc1, IsNew);
     m_customers = new CodedTab(codedTabs::Customers, page(codedTabs::Customers.caption), Adodc2, IsNew);
     m_drivers = new CodedTab(codedTabs::Drivers, page(codedTabs::Drivers.caption), Adodc4, IsNew);
@@ -80,20 +65,14 @@ CodedTab *FrmDefine::codedTab(int tab) const {
 void FrmDefine::load() {
     SharedState &s = shared();
     // Every list is read even when one fails; the operator is told once.
-    bool failed = false;
-    auto step = [&failed](auto &&read) {
-        try {
-            read();
-        } catch (const DataError &) {
-            failed = true;
-        }
-    };
-    step([&] { m_goods->load(s.ConnStr); });
-    step([&] { m_customers->load(s.ConnStr); });
-    step([&] { m_emptyWeights->load(s.ConnStr); });
-    step([&] { m_drivers->load(s.ConnStr); });
-    step([&] { m_places->load(s.ConnStr); });
-    step([&] { m_vehicleTypes->load(s.ConnStr); });
+    const bool failed = define::readFailed({
+        [&] { m_goods->load(s.ConnStr); },
+        [&] { m_customers->load(s.ConnStr); },
+        [&] { m_emptyWeights->load(s.ConnStr); },
+        [&] { m_drivers->load(s.ConnStr); },
+        [&] { m_places->load(s.ConnStr); },
+        [&] { m_vehicleTypes->load(s.ConnStr); },
+    });
 
     m_emptyWeights->setWeightWritable(s.CanEnterWeight != 0);
 
