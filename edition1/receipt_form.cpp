@@ -31,8 +31,6 @@ namespace edition1 {
 using namespace receiptTexts;
 
 namespace {
-const QColor kBoxColour(0xC0, 0x40, 0x00); // &H000040C0&
-
 QFont titr(double points) {
     QFont f(QStringLiteral("B Titr"));
     f.setPointSizeF(points);
@@ -40,31 +38,10 @@ QFont titr(double points) {
     return f;
 }
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-// A centred box in the colour of the form's numbers.
-QLineEdit *box(const QString &name, QWidget *parent) {
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setAlignment(Qt::AlignCenter);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Text, kBoxColour);
-    b->setPalette(p);
-    return b;
-}
-
-QString now() { return seam::now().toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+using weighing::box;
+using weighing::button;
+using weighing::label;
+using weighing::now;
 
 // A weight box that is not one number is a run-time error of the save.
 class NotANumber : public std::runtime_error {
@@ -79,15 +56,6 @@ double strictBox(const QLineEdit *b) {
     return v;
 }
 } // namespace
-
-// At most `length` characters typed or pasted; the program may set any text,
-// so that a stored value is shown whole (a maximum length would cut it, and
-// a cut plate or weight could then be saved back).
-TypedLength::TypedLength(int length, QObject *parent) : QValidator(parent), m_length(length) {}
-
-QValidator::State TypedLength::validate(QString &input, int &) const {
-    return input.size() <= m_length ? Acceptable : Invalid;
-}
 
 ReceiptForm::ReceiptForm(const QString &name, const QString &caption, const QString &saveCaption,
                          const QColor &panelColour, QWidget *parent)
@@ -213,15 +181,9 @@ void ReceiptForm::place(QWidget *w, int left, int top, int width, int height) {
                    twips::toPixels(height));
 }
 
-QString ReceiptForm::fieldText(const QVariant &v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return PlainNumberText(v.toDouble());
-    return v.toString();
-}
+QString ReceiptForm::fieldText(const QVariant &v) { return weighing::fieldText(v); }
 
-QString ReceiptForm::weightText(const QVariant &v) { return v.isNull() ? QStringLiteral("0") : fieldText(v); }
+QString ReceiptForm::weightText(const QVariant &v) { return weighing::weightText(v); }
 
 double ReceiptForm::plateNumber(const QString &text) {
     double n = 0;
@@ -358,23 +320,19 @@ void ReceiptForm::onTimer1() {
 // ------------------------------------------------------------ weight capture
 
 void ReceiptForm::on1WReading() {
-    if (ReadNumber(Txt_1W->text()) != 0 &&
-        !seam::ask(this,
-                   QStringLiteral("توزين اول قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
-                   QString::fromUtf8(kTitle), seam::Icon::Information))
-        return;
-    Txt_1W->setText(services().liveWeightText ? services().liveWeightText() : QString());
-    keep1W();
+    if (weighing::takeLiveWeight(
+            this, Txt_1W,
+            QStringLiteral("توزين اول قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
+            QString::fromUtf8(kTitle)))
+        keep1W();
 }
 
 void ReceiptForm::on2WReading() {
-    if (ReadNumber(Txt_2W->text()) != 0 &&
-        !seam::ask(this,
-                   QStringLiteral("توزين دوم قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
-                   QString::fromUtf8(kTitle), seam::Icon::Information))
-        return;
-    Txt_2W->setText(services().liveWeightText ? services().liveWeightText() : QString());
-    keep2W();
+    if (weighing::takeLiveWeight(
+            this, Txt_2W,
+            QStringLiteral("توزين دوم قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
+            QString::fromUtf8(kTitle)))
+        keep2W();
 }
 
 void ReceiptForm::keep1W() {
@@ -385,12 +343,7 @@ void ReceiptForm::keep1W() {
 }
 
 void ReceiptForm::keep2W() {
-    // Whole kilograms, an exact half to the even neighbour; a number that no
-    // 32-bit weight can hold keeps 0.
-    const QString t = Txt_2W->text();
-    const double whole = t.isEmpty() ? 0 : std::nearbyint(ReadNumber(t));
-    Weight2W =
-        std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
+    Weight2W = weighing::wholeWeight(Txt_2W->text());
     Date2W = TodayText;
     Time2W = now();
 }

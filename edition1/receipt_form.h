@@ -7,6 +7,7 @@
 // to print a complete receipt.
 
 #include "station/weighing/frm_new.h" // FormValue
+#include "station/weighing/weighing_common.h"
 
 #include <QValidator>
 #include <QWidget>
@@ -40,15 +41,7 @@ inline constexpr const char *kSaveError =
     "،  در جدول اضافه كنيد و سپس از ليست انتخاب نماييد ";
 } // namespace receiptTexts
 
-// At most `length` characters typed or pasted into a box.
-class TypedLength : public QValidator {
-public:
-    TypedLength(int length, QObject *parent);
-    State validate(QString &input, int &pos) const override;
-
-private:
-    int m_length;
-};
+using weighing::TypedLength;
 
 class ReceiptForm : public QWidget {
     Q_OBJECT

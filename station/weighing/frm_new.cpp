@@ -10,6 +10,7 @@
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
 #include "station/weighing/form_texts.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 
 #include <QCloseEvent>
@@ -48,9 +49,8 @@ QVariant FormValue::value() const {
 // ---------------------------------------------------------------- helpers
 
 namespace {
-const QColor kBoxColour(0xC0, 0x40, 0x00); // &H000040C0&
-const QColor kGreen(0x00, 0x80, 0x00);     // &H00008000&
-const QColor kOlive(0x80, 0x80, 0x00);     // &H00008080&
+const QColor kGreen(0x00, 0x80, 0x00); // &H00008000&
+const QColor kOlive(0x80, 0x80, 0x00); // &H00008080&
 
 void place(QWidget *w, int left, int top, int width, int height) {
     w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
@@ -64,55 +64,13 @@ QFont titr(double points, bool bold = false) {
     return f;
 }
 
-// A field as a box shows it: numbers in plain decimal form, empty for Null.
-QString fieldText(const QVariant &v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return PlainNumberText(v.toDouble());
-    return v.toString();
-}
-
-// A weight as a box shows it: a missing weight is 0.
-QString weightText(const QVariant &v) { return v.isNull() ? QStringLiteral("0") : fieldText(v); }
-
-// At most `length` characters typed or pasted; the program may set any text
-// (QLineEdit's own maximum length would cut what the program sets).
-class TypedLength : public QValidator {
-public:
-    TypedLength(int length, QObject *parent) : QValidator(parent), m_length(length) {}
-    State validate(QString &input, int &) const override {
-        return input.size() <= m_length ? Acceptable : Invalid;
-    }
-
-private:
-    int m_length;
-};
-
-QLineEdit *box(const QString &name, QWidget *parent) {
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setAlignment(Qt::AlignCenter);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Text, kBoxColour);
-    b->setPalette(p);
-    return b;
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QString now() { return seam::now().toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+using weighing::box;
+using weighing::button;
+using weighing::fieldText;
+using weighing::label;
+using weighing::now;
+using weighing::TypedLength;
+using weighing::weightText;
 
 // The number of a code box: whole numbers only, blanks around them aside;
 // -1 for anything else (a pasted text), which no row carries.
@@ -634,19 +592,13 @@ void FrmNew::onTimer1() {
 // ------------------------------------------------------------ weight capture
 
 void FrmNew::on1WReading() {
-    if (ReadNumber(Txt_1W->text()) != 0 && !seam::ask(this, QString::fromUtf8(kReplaceFirst),
-                                                      QString::fromUtf8(kTitle), seam::Icon::Information))
-        return;
-    Txt_1W->setText(services().liveWeightText ? services().liveWeightText() : QString());
-    keep1W();
+    if (weighing::takeLiveWeight(this, Txt_1W, QString::fromUtf8(kReplaceFirst), QString::fromUtf8(kTitle)))
+        keep1W();
 }
 
 void FrmNew::on2WReading() {
-    if (ReadNumber(Txt_2W->text()) != 0 && !seam::ask(this, QString::fromUtf8(kReplaceSecond),
-                                                      QString::fromUtf8(kTitle), seam::Icon::Information))
-        return;
-    Txt_2W->setText(services().liveWeightText ? services().liveWeightText() : QString());
-    keep2W();
+    if (weighing::takeLiveWeight(this, Txt_2W, QString::fromUtf8(kReplaceSecond), QString::fromUtf8(kTitle)))
+        keep2W();
 }
 
 void FrmNew::keep1W() {
@@ -657,12 +609,9 @@ void FrmNew::keep1W() {
 }
 
 void FrmNew::keep2W() {
-    // Whole kilograms, an exact half to the even neighbour; a number that
-    // no 32-bit weight can hold keeps 0 (the save refuses such a box).
-    const QString t = Txt_2W->text();
-    const double whole = t.isEmpty() ? 0 : std::nearbyint(ReadNumber(t));
-    Weight2W =
-        std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
+    // A number that no 32-bit weight can hold keeps 0 (the save refuses
+    // such a box).
+    Weight2W = weighing::wholeWeight(Txt_2W->text());
     Date2W = TodayText;
     Time2W = now();
 }

@@ -1,0 +1,73 @@
+#include "station/weighing/weighing_common.h"
+
+#include "platform/seams.h"
+#include "station/common/number_reading.h"
+#include "station/shared_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+namespace weighing {
+
+namespace {
+const QColor kBoxColour(0xC0, 0x40, 0x00); // &H000040C0&
+} // namespace
+
+QString fieldText(const QVariant &v) {
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return PlainNumberText(v.toDouble());
+    return v.toString();
+}
+
+QString weightText(const QVariant &v) { return v.isNull() ? QStringLiteral("0") : fieldText(v); }
+
+QString now() { return seam::now().toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+
+QLineEdit *box(const QString &name, QWidget *parent) {
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setAlignment(Qt::AlignCenter);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Text, kBoxColour);
+    b->setPalette(p);
+    return b;
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+TypedLength::TypedLength(int length, QObject *parent) : QValidator(parent), m_length(length) {}
+
+QValidator::State TypedLength::validate(QString &input, int &) const {
+    return input.size() <= m_length ? Acceptable : Invalid;
+}
+
+bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &question, const QString &title) {
+    if (ReadNumber(weightBox->text()) != 0 && !seam::ask(parent, question, title, seam::Icon::Information))
+        return false;
+    weightBox->setText(services().liveWeightText ? services().liveWeightText() : QString());
+    return true;
+}
+
+qint32 wholeWeight(const QString &text) {
+    const double whole = text.isEmpty() ? 0 : std::nearbyint(ReadNumber(text));
+    return std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
+}
+
+} // namespace weighing

@@ -1,0 +1,51 @@
+#pragma once
+// What the weighing forms of both editions share: showing stored fields in
+// their boxes, the boxes' look and typed length, the clock text of a
+// weighing, taking the live weight into a weight box, and the whole
+// kilograms of a second weighing.
+
+#include <QString>
+#include <QValidator>
+#include <QVariant>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace weighing {
+
+// A field as a box shows it: numbers in plain decimal form, empty for Null.
+QString fieldText(const QVariant &v);
+// A weight as a box shows it: a missing weight is 0.
+QString weightText(const QVariant &v);
+
+// The clock time of a weighing, HH:mm:ss.
+QString now();
+
+// A centred box in the colour of the form's numbers.
+QLineEdit *box(const QString &name, QWidget *parent);
+QLabel *label(const QString &name, const QString &text, QWidget *parent);
+QPushButton *button(const QString &name, const QString &text, QWidget *parent);
+
+// At most `length` characters typed or pasted; the program may set any text,
+// so that a stored value is shown whole (a maximum length would cut it, and
+// a cut plate or weight could then be saved back).
+class TypedLength : public QValidator {
+public:
+    TypedLength(int length, QObject *parent);
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_length;
+};
+
+// Puts the live weight into a weight box. A box that already holds a weight
+// is replaced only when the operator says yes to question; false when not.
+bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &question, const QString &title);
+
+// The second weighing as stored: whole kilograms, an exact half to the even
+// neighbour; an empty box, or a number that no 32-bit weight can hold, is 0.
+qint32 wholeWeight(const QString &text);
+
+} // namespace weighing
