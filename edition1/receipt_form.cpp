@@ -424,32 +424,21 @@ void ReceiptForm::afterWrite(qint64 id, bool complete) {
     if (!seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle),
                    seam::Icon::Information))
         return;
-    // The boxes hold numbers: the save has read them.
-    const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
-    SharedState &s = shared();
-    s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-    s.NetWeightWords = NumberToWords(w1 > 0 && w2 > 0 ? std::fabs(w1 - w2) : 0);
-    s.IsGhabzPrint = true;
-    if (windows().waiting)
-        windows().waiting(this);
+    weighing::handReceiptToPrint(this, id, Txt_1W->text(), Txt_2W->text());
 }
 
 // ------------------------------------------------------------------ events
 
 bool ReceiptForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::FocusOut: {
-        // Only a move to another control of the form: a message box or a
-        // list's popup taking the focus is no lost focus.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    case QEvent::FocusOut:
+        if (!weighing::focusMovedOn(event))
             break;
         if (watched == Txt_1W)
             keep1W();
         else if (watched == Txt_2W)
             keep2W();
         break;
-    }
     case QEvent::MouseButtonPress:
         for (Item item : {Kala, Moshtari}) {
             if (watched == list(item) || watched == list(item)->lineEdit()) {
@@ -470,11 +459,7 @@ void ReceiptForm::onHelp() { seam::openPage(programFolder::file(QStringLiteral("
 
 void ReceiptForm::closeEvent(QCloseEvent *e) {
     Timer1->stop();
-    // The main window's receipt, goods and customer lists.
-    if (services().refreshReceiptLists)
-        services().refreshReceiptLists();
-    if (services().refreshMasterLists)
-        services().refreshMasterLists();
+    weighing::refreshMainLists();
     e->accept();
 }
 

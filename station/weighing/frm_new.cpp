@@ -620,18 +620,14 @@ void FrmNew::keep2W() {
 
 bool FrmNew::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::FocusOut: {
-        // Only a move to another control of the form: a message box or a
-        // list's popup taking the focus is no lost focus.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    case QEvent::FocusOut:
+        if (!weighing::focusMovedOn(event))
             break;
         if (watched == Txt_1W)
             keep1W();
         else if (watched == Txt_2W)
             keep2W();
         break;
-    }
     case QEvent::KeyPress:
         if (watched == Txt_Pelak_harf) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -669,9 +665,6 @@ void FrmNew::onHelp() { seam::openPage(programFolder::file(QStringLiteral("Help/
 void FrmNew::closeEvent(QCloseEvent *e) {
     Timer1->stop();
     Timer2->stop();
-    if (services().refreshReceiptLists)
-        services().refreshReceiptLists();
-    if (services().refreshMasterLists)
-        services().refreshMasterLists();
+    weighing::refreshMainLists();
     e->accept();
 }

@@ -11,6 +11,7 @@
 #include "station/shared_state.h"
 #include "station/weighing/form_texts.h"
 #include "station/weighing/frm_new.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 
 #include <QLineEdit>
@@ -213,13 +214,7 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
 }
 
 void FrmNew::handOverToPrint(qint64 id) {
-    const double w1 = ReadNumber(Txt_1W->text()), w2 = ReadNumber(Txt_2W->text());
-    SharedState &s = shared();
-    s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-    s.NetWeightWords = NumberToWords(w1 > 0 && w2 > 0 ? std::fabs(w1 - w2) : 0);
-    s.IsGhabzPrint = true;
-    if (windows().waiting)
-        windows().waiting(this);
+    weighing::handReceiptToPrint(this, id, Txt_1W->text(), Txt_2W->text());
 }
 
 void FrmNew::resetForNextVehicle() {

@@ -2,8 +2,11 @@
 
 #include "platform/seams.h"
 #include "station/common/number_reading.h"
+#include "station/common/number_words.h"
 #include "station/shared_state.h"
+#include "station/window_registry.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,28 @@ bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &questi
         return false;
     weightBox->setText(services().liveWeightText ? services().liveWeightText() : QString());
     return true;
+}
+
+bool focusMovedOn(const QEvent *focusOut) {
+    const auto reason = static_cast<const QFocusEvent *>(focusOut)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight) {
+    const double w1 = ReadNumber(firstWeight), w2 = ReadNumber(secondWeight);
+    SharedState &s = shared();
+    s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
+    s.NetWeightWords = NumberToWords(w1 > 0 && w2 > 0 ? std::fabs(w1 - w2) : 0);
+    s.IsGhabzPrint = true;
+    if (windows().waiting)
+        windows().waiting(parent);
+}
+
+void refreshMainLists() {
+    if (services().refreshReceiptLists)
+        services().refreshReceiptLists();
+    if (services().refreshMasterLists)
+        services().refreshMasterLists();
 }
 
 qint32 wholeWeight(const QString &text) {

@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <QVariant>
 
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,19 @@ private:
 // Puts the live weight into a weight box. A box that already holds a weight
 // is replaced only when the operator says yes to question; false when not.
 bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &question, const QString &title);
+
+// A focus-out that moves to another control of the form: a message box or a
+// list's popup taking the focus is no lost focus.
+bool focusMovedOn(const QEvent *focusOut);
+
+// Hands a stored receipt to the printing pipeline's waiting window: its
+// selection formula and its net weight in words, from the two weight boxes'
+// texts (the save has read them as numbers).
+void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight);
+
+// The main window's receipt, goods and customer lists, read again when a
+// weighing form closes.
+void refreshMainLists();
 
 // The second weighing as stored: whole kilograms, an exact half to the even
 // neighbour; an empty box, or a number that no 32-bit weight can hold, is 0.
