@@ -58,17 +58,10 @@ NamedTab::NamedTab(const NamedTabSpec &spec, QWidget *page, DataControl *source,
     warning->setStyleSheet(QStringLiteral("color: #FF0000;"));
     place(warning, 4600, 1000, 4250, 800);
 
-    const EditButtons b = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
-                                      u(spec.cancelButton), QStringLiteral("اصـــلاح "), 7800);
-    m_new = b.add;
-    m_save = b.save;
-    m_edit = b.edit;
-    m_cancel = b.cancel;
+    m_buttons = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
+                            u(spec.cancelButton), QStringLiteral("اصـــلاح "), 7800);
 
-    connect(m_new, &QPushButton::clicked, this, &NamedTab::onNew);
-    connect(m_save, &QPushButton::clicked, this, &NamedTab::onSave);
-    connect(m_edit, &QPushButton::clicked, this, &NamedTab::onEdit);
-    connect(m_cancel, &QPushButton::clicked, this, &NamedTab::onCancel);
+    connectEditCycle(m_buttons, this);
 }
 
 void NamedTab::load(const QString &connStr) {
@@ -79,9 +72,7 @@ void NamedTab::setState(State s) {
     m_state = s;
     const bool browsing = s == State::Browse;
     m_grid->setEnabled(browsing);
-    m_new->setEnabled(browsing);
-    m_edit->setEnabled(browsing);
-    m_save->setEnabled(!browsing);
+    m_buttons.setBrowsing(browsing);
     m_name->setEnabled(!browsing);
 }
 

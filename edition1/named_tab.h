@@ -4,6 +4,8 @@
 // save that hands the stored row's key to the window that asked for it. The
 // row whose key is 1 is reserved and cannot be edited.
 
+#include "admin/definitions/define_common.h"
+
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -72,7 +74,7 @@ private:
 
     DataGrid *m_grid;
     QLineEdit *m_name;
-    QPushButton *m_new, *m_save, *m_edit, *m_cancel;
+    define::EditButtons m_buttons;
 };
 
 } // namespace edition1

@@ -149,17 +149,10 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
     m_warning->setWordWrap(true);
     place(m_warning, boxLeft, 1900, 4450, 800);
 
-    const EditButtons b = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
-                                      u(spec.cancelButton), QStringLiteral("اصـــلاح "), 8150);
-    m_new = b.add;
-    m_save = b.save;
-    m_edit = b.edit;
-    m_cancel = b.cancel;
+    m_buttons = editButtons(page, u(spec.newButton), u(spec.saveButton), u(spec.editButton),
+                            u(spec.cancelButton), QStringLiteral("اصـــلاح "), 8150);
 
-    connect(m_new, &QPushButton::clicked, this, &CodedTab::onNew);
-    connect(m_save, &QPushButton::clicked, this, &CodedTab::onSave);
-    connect(m_edit, &QPushButton::clicked, this, &CodedTab::onEdit);
-    connect(m_cancel, &QPushButton::clicked, this, &CodedTab::onCancel);
+    connectEditCycle(m_buttons, this);
 
     // Keys: goods and customers run from the name box to the code box and on
     // to the third box with Enter; every numeric box takes digits only.
@@ -181,9 +174,7 @@ void CodedTab::setState(State s) {
     m_state = s;
     const bool browsing = s == State::Browse;
     m_grid->setEnabled(browsing);
-    m_new->setEnabled(browsing);
-    m_edit->setEnabled(browsing);
-    m_save->setEnabled(!browsing);
+    m_buttons.setBrowsing(browsing);
     m_name->setEnabled(!browsing);
     m_code->setEnabled(s == State::New);
     if (m_third)

@@ -4,6 +4,8 @@
 // vehicle types). The five tabs share this edit cycle: browse, new, edit;
 // they differ only in the values of their CodedTabSpec.
 
+#include "admin/definitions/define_common.h"
+
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -113,6 +115,6 @@ private:
     QPushButton *m_nameHeader, *m_codeHeader;
     QLineEdit *m_name, *m_code, *m_third = nullptr;
     QLabel *m_warning;
-    QPushButton *m_new, *m_save, *m_edit, *m_cancel;
+    define::EditButtons m_buttons;
     QWidget *m_page;
 };

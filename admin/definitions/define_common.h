@@ -4,6 +4,7 @@
 // messages, the message for a data file that failed, the reading of a list,
 // the edit right, and the test for boxes that must hold a whole number.
 
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
@@ -50,11 +51,26 @@ DataGrid *grid(const QString &name, QWidget *page, DataControl *source,
 // The four buttons of a tab's edit cycle, in a row leftwards from the New
 // button's left edge; Save waits for New or Edit.
 struct EditButtons {
-    QPushButton *add, *save, *edit, *cancel;
+    QPushButton *add = nullptr, *save = nullptr, *edit = nullptr, *cancel = nullptr;
+
+    // Browsing: New and Edit work, Save waits; otherwise the other way round.
+    void setBrowsing(bool browsing) const {
+        add->setEnabled(browsing);
+        edit->setEnabled(browsing);
+        save->setEnabled(!browsing);
+    }
 };
 EditButtons editButtons(QWidget *page, const QString &addName, const QString &saveName,
                         const QString &editName, const QString &cancelName, const QString &editText,
                         int addLeft);
+
+// Sends the four buttons to a tab's handlers of the same names.
+template <class Tab> void connectEditCycle(const EditButtons &b, Tab *tab) {
+    QObject::connect(b.add, &QPushButton::clicked, tab, &Tab::onNew);
+    QObject::connect(b.save, &QPushButton::clicked, tab, &Tab::onSave);
+    QObject::connect(b.edit, &QPushButton::clicked, tab, &Tab::onEdit);
+    QObject::connect(b.cancel, &QPushButton::clicked, tab, &Tab::onCancel);
+}
 
 // A tab's step of the load: connection, record source, refresh, last row.
 // Throws DataError.
