@@ -176,11 +176,6 @@ ReceiptForm::~ReceiptForm() = default;
 
 // ------------------------------------------------------------------ helpers
 
-void ReceiptForm::place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
-
 QString ReceiptForm::fieldText(const QVariant &v) { return weighing::fieldText(v); }
 
 QString ReceiptForm::weightText(const QVariant &v) { return weighing::weightText(v); }

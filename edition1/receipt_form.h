@@ -6,6 +6,7 @@
 // and a save that checks the same input, writes the same fields and offers
 // to print a complete receipt.
 
+#include "platform/twips.h"
 #include "station/weighing/frm_new.h" // FormValue
 #include "station/weighing/weighing_common.h"
 
@@ -116,7 +117,9 @@ protected:
     void notice(const char *text);
 
     // Places a control in twips within its container.
-    static void place(QWidget *w, int left, int top, int width, int height);
+    static void place(QWidget *w, int left, int top, int width, int height) {
+        twips::place(w, left, top, width, height);
+    }
     static QString fieldText(const QVariant &v);
     static QString weightText(const QVariant &v);
     // The number of a plate text, as the lookups and the save read it; 0

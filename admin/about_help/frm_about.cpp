@@ -15,10 +15,7 @@
 #include <QUrl>
 
 namespace {
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
+using twips::place;
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);

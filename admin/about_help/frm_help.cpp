@@ -12,10 +12,7 @@
 #include <iterator>
 
 namespace {
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
+using twips::place;
 
 struct Page {
     const char *button;

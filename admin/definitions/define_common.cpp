@@ -49,10 +49,6 @@ bool readFailed(std::initializer_list<std::function<void()>> steps) {
     return failed;
 }
 
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
 
 QLabel *label(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);

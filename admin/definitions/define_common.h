@@ -4,6 +4,8 @@
 // messages, the message for a data file that failed, the reading of a list,
 // the edit right, and the test for boxes that must hold a whole number.
 
+#include "platform/twips.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -32,8 +34,7 @@ QWidget *addPage(QTabWidget *tabs, const char *caption);
 // true when any failed with a DataError.
 bool readFailed(std::initializer_list<std::function<void()>> steps);
 
-// Places a control in twips within its container.
-void place(QWidget *w, int left, int top, int width, int height);
+using twips::place;
 
 QLabel *label(const QString &text, QWidget *parent);
 QPushButton *button(const QString &name, const QString &text, QWidget *parent);

@@ -20,10 +20,6 @@ QString errorTitle() { return QStringLiteral("خطا"); }
 
 QString errorCaption() { return QStringLiteral("خطا"); }
 
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);

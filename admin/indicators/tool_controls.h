@@ -3,6 +3,8 @@
 // the five port lists of a connection frame, the status colours and the
 // messages that more than one tab shows.
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QString>
 #include <array>
@@ -27,8 +29,7 @@ QString errorTitle();
 // What a display shows when handling a character failed.
 QString errorCaption();
 
-// Places a control in twips within its container.
-void place(QWidget *w, int left, int top, int width, int height);
+using twips::place;
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent);
 QPushButton *button(const QString &name, const QString &text, QWidget *parent);

@@ -9,11 +9,7 @@
 
 namespace setting {
 
-// Places a control in twips within its container.
-inline void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
+using twips::place;
 
 // The boxes that wait for input.
 inline QColor lightYellow() { return QColor(255, 255, 192); }

@@ -67,11 +67,7 @@ QString numberCondition(const char *field, const QString &text)
     return QLatin1String(field) + QLatin1Char('=') + PlainNumberText(n);
 }
 
-// Places a control in twips within its container.
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height));
-}
+using twips::place;
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {

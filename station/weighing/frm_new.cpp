@@ -52,10 +52,7 @@ namespace {
 const QColor kGreen(0x00, 0x80, 0x00); // &H00008000&
 const QColor kOlive(0x80, 0x80, 0x00); // &H00008080&
 
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                   twips::toPixels(height));
-}
+using twips::place;
 
 QFont titr(double points, bool bold = false) {
     QFont f(QStringLiteral("B Titr"));
