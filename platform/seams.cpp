@@ -1,5 +1,7 @@
 #include "platform/seams.h"
 
+#include "platform/database.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -141,9 +143,10 @@ void endProgram()
         ++state().ends;
         return;
     }
-    // Every window is closed and the event loop left; nothing pending is
-    // written anywhere else, data files are written at each save.
+    // Every window is closed; the data files were written at each save, and
+    // closing their connections folds the write-ahead log back into them.
     QApplication::closeAllWindows();
+    Database::closeAll();
     std::exit(0);
 }
 
