@@ -181,25 +181,16 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
 
     Recordset &rs = Adodc1->recordset();
     const qint64 existing = IsNewGhabz ? 0 : rs.integer(QStringLiteral("id"));
-    // One transaction for the row: it is stored whole or not at all.
-    Database &db = Adodc1->database();
-    db.begin();
-    try {
+    rs.updateInTransaction([&](Recordset &row) {
         if (IsNewGhabz) {
-            rs.addNew();
-            rs.setField(QStringLiteral("Tarikh"), TodayNum);
+            row.addNew();
+            row.setField(QStringLiteral("Tarikh"), TodayNum);
         }
-        setReceiptFields(rs);
-        rs.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
-        rs.update();
-        *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
-        *id = IsNewGhabz ? rs.integer(QStringLiteral("id")) : existing;
-        db.commit();
-    } catch (...) {
-        rs.cancelUpdate();
-        db.rollback();
-        throw;
-    }
+        setReceiptFields(row);
+        row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
+    });
+    *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
+    *id = IsNewGhabz ? rs.integer(QStringLiteral("id")) : existing;
     // Counted once the receipt is really stored.
     if (IsNewGhabz)
         raiseReceiptCounter();

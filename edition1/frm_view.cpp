@@ -92,23 +92,14 @@ void FrmView::writeReceipt(qint64 *id, bool *complete) {
     if (rs.isEmpty())
         throw DataError(QStringLiteral("the receipt is no longer stored"));
     *id = rs.integer(QStringLiteral("id"));
-    // One transaction for the row: it is stored whole or not at all.
-    Database &db = Adodc1->database();
-    db.begin();
-    try {
-        setReceiptFields(rs);
+    rs.updateInTransaction([&](Recordset &row) {
+        setReceiptFields(row);
         // A receipt is only ever completed here: a complete one stays
         // complete even when a weight is changed to 0.
         if (bothWeights)
-            rs.setField(QStringLiteral("Compelet"), qint16(1));
-        rs.update();
-        *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
-        db.commit();
-    } catch (...) {
-        rs.cancelUpdate();
-        db.rollback();
-        throw;
-    }
+            row.setField(QStringLiteral("Compelet"), qint16(1));
+    });
+    *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
 }
 
 } // namespace edition1

@@ -811,6 +811,21 @@ void Recordset::update()
     emit m_owner.rowChanged(m_pos);
 }
 
+void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill)
+{
+    Database &db = m_owner.database();
+    db.begin();
+    try {
+        fill(*this);
+        update();
+        db.commit();
+    } catch (...) {
+        cancelUpdate();
+        db.rollback();
+        throw;
+    }
+}
+
 void Recordset::deleteCurrent()
 {
     requireTable("delete a row");

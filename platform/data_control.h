@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -56,6 +57,10 @@ public:
     // is the current row.
     void update();
     void cancelUpdate();
+    // Runs fill (which sets the fields of the row being added or changed),
+    // then update(), in one transaction: the row is stored whole or not at
+    // all. On failure the pending changes are dropped and the error goes on.
+    void updateInTransaction(const std::function<void(Recordset &)> &fill);
     bool editing() const { return m_adding || !m_changes.isEmpty(); }
     // Deletes the current row from the file at once.
     void deleteCurrent();

@@ -350,6 +350,34 @@ private slots:
         QCOMPARE(c->recordCount(), 3L);
     }
 
+    // A write in one transaction is stored whole, or not at all when it
+    // fails: a refused row (the code is unique) leaves nothing pending.
+    void updateInTransaction() {
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        Recordset &rs = c->recordset();
+        rs.updateInTransaction([](Recordset &row) {
+            row.addNew();
+            row.setField(QStringLiteral("kalaname"), QStringLiteral("سيمان"));
+            row.setField(QStringLiteral("kalaCode"), 12);
+        });
+        QVERIFY(rs.integer(QStringLiteral("kalaid")) > 1);
+        QVERIFY_THROWS_EXCEPTION(DataError, rs.updateInTransaction([](Recordset &row) {
+            row.addNew();
+            row.setField(QStringLiteral("kalaname"), QStringLiteral("ماسه"));
+            row.setField(QStringLiteral("kalaCode"), 12);
+        }));
+        QVERIFY(!rs.editing());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 2);
+        // The connection is out of the transaction: the next write works.
+        rs.updateInTransaction([](Recordset &row) {
+            row.addNew();
+            row.setField(QStringLiteral("kalaname"), QStringLiteral("ماسه"));
+            row.setField(QStringLiteral("kalaCode"), 13);
+        });
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 3);
+    }
+
     void addNewOnEmptySource() {
         TestFolder f;
         auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));

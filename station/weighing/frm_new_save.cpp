@@ -167,39 +167,30 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
         Recordset &rs = Adodc1->recordset();
         const qint64 existing = adding ? 0 : rs.integer(QStringLiteral("id"));
 
-        // One transaction for the row: it is stored whole or not at all.
-        Database &db = Adodc1->database();
-        db.begin();
-        try {
+        rs.updateInTransaction([&](Recordset &row) {
             if (adding) {
-                rs.addNew();
-                rs.setField(QStringLiteral("Tarikh"), TodayNum);
+                row.addNew();
+                row.setField(QStringLiteral("Tarikh"), TodayNum);
             }
-            rs.setField(QStringLiteral("Kalaid"), SelKalaId);
-            rs.setField(QStringLiteral("Moshtariid"), SelMoshtariId);
-            rs.setField(QStringLiteral("Ranandeid"), SelRanandeId);
-            rs.setField(QStringLiteral("Mabdaid"), SelMabdaId);
-            rs.setField(QStringLiteral("Maghsadid"), SelMaghsadId);
-            rs.setField(QStringLiteral("Karbarid"), shared().UserId);
-            rs.setField(QStringLiteral("Khodroid"), double(plateNumber(PelakDigits)));
-            rs.setField(QStringLiteral("Khodroharf"), harf.isEmpty() ? QStringLiteral("-") : harf);
-            rs.setField(QStringLiteral("Khodrotypeid"), SelKhodrotypeId);
-            rs.setField(QStringLiteral("Tarefe"), fee);
-            rs.setField(QStringLiteral("Firstw"), firstw.toDouble());
-            rs.setField(QStringLiteral("Datefw"), datefw);
-            rs.setField(QStringLiteral("Timefw"), timefw);
-            rs.setField(QStringLiteral("Secendw"), Weight2W);
-            rs.setField(QStringLiteral("Datesw"), Date2W);
-            rs.setField(QStringLiteral("Timesw"), Time2W);
-            rs.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
-            rs.update();
-            *id = adding ? rs.integer(QStringLiteral("id")) : existing;
-            db.commit();
-        } catch (...) {
-            rs.cancelUpdate();
-            db.rollback();
-            throw;
-        }
+            row.setField(QStringLiteral("Kalaid"), SelKalaId);
+            row.setField(QStringLiteral("Moshtariid"), SelMoshtariId);
+            row.setField(QStringLiteral("Ranandeid"), SelRanandeId);
+            row.setField(QStringLiteral("Mabdaid"), SelMabdaId);
+            row.setField(QStringLiteral("Maghsadid"), SelMaghsadId);
+            row.setField(QStringLiteral("Karbarid"), shared().UserId);
+            row.setField(QStringLiteral("Khodroid"), double(plateNumber(PelakDigits)));
+            row.setField(QStringLiteral("Khodroharf"), harf.isEmpty() ? QStringLiteral("-") : harf);
+            row.setField(QStringLiteral("Khodrotypeid"), SelKhodrotypeId);
+            row.setField(QStringLiteral("Tarefe"), fee);
+            row.setField(QStringLiteral("Firstw"), firstw.toDouble());
+            row.setField(QStringLiteral("Datefw"), datefw);
+            row.setField(QStringLiteral("Timefw"), timefw);
+            row.setField(QStringLiteral("Secendw"), Weight2W);
+            row.setField(QStringLiteral("Datesw"), Date2W);
+            row.setField(QStringLiteral("Timesw"), Time2W);
+            row.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
+        });
+        *id = adding ? rs.integer(QStringLiteral("id")) : existing;
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input: the operator
         // can save again once the data file answers.
