@@ -55,7 +55,13 @@ private slots:
         QTest::newRow("new year in another year") << QDate(2025, 3, 21) << 14040101 << "1404/01/01";
         QTest::newRow("Esfand 29") << QDate(2026, 3, 20) << 14041229 << "1404/12/29";
         QTest::newRow("new year 1407") << QDate(2028, 3, 20) << 14070101 << "1407/01/01";
-        QTest::newRow("Esfand 30 of 1407") << QDate(2029, 3, 20) << 14071230 << "1407/12/30";
+        QTest::newRow("last day of 1407") << QDate(2029, 3, 19) << 14071229 << "1407/12/29";
+        QTest::newRow("new year 1408 on 20 March") << QDate(2029, 3, 20) << 14080101 << "1408/01/01";
+        QTest::newRow("Esfand 30 of 1408") << QDate(2030, 3, 20) << 14081230 << "1408/12/30";
+        QTest::newRow("new year 1409") << QDate(2030, 3, 21) << 14090101 << "1409/01/01";
+        QTest::newRow("new year 1412") << QDate(2033, 3, 20) << 14120101 << "1412/01/01";
+        QTest::newRow("Esfand 30 of 1370") << QDate(1992, 3, 20) << 13701230 << "1370/12/30";
+        QTest::newRow("new year 1371") << QDate(1992, 3, 21) << 13710101 << "1371/01/01";
     }
 
     void shamsiToday() {
@@ -87,8 +93,12 @@ private slots:
         QTest::newRow("smallest day") << 100101 << true;
         QTest::newRow("zero") << 0 << false;
         QTest::newRow("largest eight digits") << 99991231 << false;
-        QTest::newRow("year 32767, Esfand 31") << 327671231 << false; // 32767 mod 4 is 3: Esfand has 30 days
-        QTest::newRow("year 32767, Esfand 30") << 327671230 << true;
+        QTest::newRow("Esfand 30 of 1407, no leap year") << 14071230 << false;
+        QTest::newRow("Esfand 30 of 1408, a leap year") << 14081230 << true;
+        QTest::newRow("Esfand 30 of 1370, a leap year") << 13701230 << true;
+        QTest::newRow("Esfand 30 of 1371, no leap year") << 13711230 << false;
+        QTest::newRow("year 32767, Esfand 31") << 327671231 << false;
+        QTest::newRow("year 32767, Esfand 29") << 327671229 << true;
         QTest::newRow("negative") << -14030101 << false;
         QTest::newRow("minus one") << -1 << false;
         QTest::newRow("year beyond 16 bits") << 400000000 << false;
@@ -118,9 +128,11 @@ private slots:
         QTest::newRow("month 6") << 1403 << 6 << 31;
         QTest::newRow("month 7") << 1403 << 7 << 30;
         QTest::newRow("month 11") << 1403 << 11 << 30;
-        QTest::newRow("Esfand, year mod 4 = 3") << 1403 << 12 << 30;
-        QTest::newRow("Esfand, year mod 4 = 0") << 1404 << 12 << 29;
-        QTest::newRow("Esfand, year mod 4 = 2") << 1402 << 12 << 29;
+        QTest::newRow("Esfand of leap year 1403") << 1403 << 12 << 30;
+        QTest::newRow("Esfand of 1404") << 1404 << 12 << 29;
+        QTest::newRow("Esfand of 1402") << 1402 << 12 << 29;
+        QTest::newRow("Esfand of 1407") << 1407 << 12 << 29;
+        QTest::newRow("Esfand of leap year 1408") << 1408 << 12 << 30;
         QTest::newRow("Esfand, negative year") << -1 << 12 << 29;
         QTest::newRow("month 0") << 1403 << 0 << 0;
         QTest::newRow("month 13") << 1403 << 13 << 0;
@@ -131,6 +143,21 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, days);
         QCOMPARE(ShamsiMonthDays(year, quint8(month)), days);
+    }
+
+    // The leap years of the calendar as published, not every fourth year.
+    void leapYears() {
+        const QList<int> leap = {1366, 1370, 1375, 1379, 1383, 1387, 1391, 1395,
+                                 1399, 1403, 1408, 1412, 1416, 1420, 1424};
+        for (int year = 1365; year <= 1424; ++year) {
+            const int expected = leap.contains(year) ? 30 : 29;
+            if (ShamsiMonthDays(year, 12) != expected)
+                QFAIL(qPrintable(QStringLiteral("Esfand of %1 has %2 days, expected %3")
+                                     .arg(year)
+                                     .arg(ShamsiMonthDays(year, 12))
+                                     .arg(expected)));
+            QCOMPARE(ValidShamsiDate(year * 10000 + 1230), expected == 30);
+        }
     }
 
     // Every day of 1901 to 2099 is a valid Jalali day, one after the other.
@@ -153,7 +180,7 @@ private slots:
                                      .arg(next)));
             previous = day;
         }
-        QCOMPARE(previous, 14781010);
+        QCOMPARE(previous, 14781011);
     }
 
     // --- Number words ----------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // The Jalali (Persian solar) calendar as the station uses it. A day is kept as
 // the number year * 10000 + month * 100 + day (14030101) and shown as the text
-// "1403/01/01". The leap rule is the plain four-year one: Esfand has 30 days
-// when the year mod 4 is 3.
+// "1403/01/01". Esfand has 30 days in the calendar's real leap years (the
+// 33-year cycles with their break years), 29 in the others.
 
 #include <QDate>
 #include <QString>
