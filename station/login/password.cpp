@@ -17,13 +17,7 @@ constexpr qint64 kMaxIterations = 10000000;
 
 QByteArray derive(const QString &digits, const QByteArray &salt, int iterations)
 {
-    const QByteArray pw = digits.toUtf8();
-    QByteArray key(kKeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
-                          salt.size(), iterations, EVP_sha256(), key.size(),
-                          reinterpret_cast<unsigned char *>(key.data())) != 1)
-        return {};
-    return key;
+    return DerivePasswordKey(digits, salt, iterations, kKeyBytes);
 }
 
 bool isLowerHex(const QString &s, int length)
@@ -44,6 +38,19 @@ QString stripZeros(const QString &digits)
     return digits.isEmpty() ? QStringLiteral("0") : digits.mid(i);
 }
 } // namespace
+
+QByteArray DerivePasswordKey(const QString &password, const QByteArray &salt, int iterations, int length)
+{
+    if (iterations < 1 || length < 1)
+        return {};
+    const QByteArray pw = password.toUtf8();
+    QByteArray key(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          salt.size(), iterations, EVP_sha256(), key.size(),
+                          reinterpret_cast<unsigned char *>(key.data())) != 1)
+        return {};
+    return key;
+}
 
 QString CanonicalPasswordDigits(const QString &typed)
 {
