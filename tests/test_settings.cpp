@@ -106,6 +106,17 @@ bool closedAndGone(QPointer<FrmSetting> &w) {
     return w.isNull();
 }
 
+// Runs the progress bar to its end the way its timer does, one step at a
+// time; the number of steps it took.
+int runProgress(QPointer<FrmSetting> &w) {
+    int steps = 0;
+    while (w && w->progressRunning() && steps < 1000) {
+        w->onProgressTick();
+        ++steps;
+    }
+    return steps;
+}
+
 } // namespace
 
 class TestSettings : public QObject {
@@ -123,9 +134,8 @@ private:
     TestFolder &folder() { return *m_folder; }
 
 private slots:
-    void initTestCase() { FrmSetting::ProgressPassesPerStep = 1; }
-
     void init() {
+        FrmSetting::ProgressStepInterval = 60 * 60 * 1000; // the tests run the bar's steps
         m_folder = std::make_unique<TestFolder>();
         loginAdmin();
     }
@@ -504,6 +514,7 @@ private slots:
         const QString target = folder().file(QStringLiteral("copy.BDB"));
         seam::testing::fileName(target);
         child<QPushButton>(w, "Cmd_RunBackup")->click();
+        QCOMPARE(runProgress(m_window), 100);
         QVERIFY(seam::testing::shown().isEmpty());
         QVERIFY(closedAndGone(m_window));
         // The bar counted to 100 in steps of 1.
@@ -545,6 +556,73 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->isEnabled());
         QVERIFY(!child<QProgressBar>(w, "PBar")->isVisible());
+    }
+
+    // The bar runs after the copy, from its timer: the click returns at once,
+    // the window stays disabled and refuses to close until the bar's last
+    // step, and only then closes itself.
+    void progressBarHoldsTheWindowUntilItEnds_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void progressBarHoldsTheWindowUntilItEnds() {
+        QFETCH(bool, restore);
+        addReceipts(folder(), 4);
+        const QString file = folder().file(QStringLiteral("taken.BDB"));
+        if (restore) {
+            Database::open(folder().connStr())->backupTo(file);
+            addReceipts(folder(), 3);
+            seam::testing::answer(true);
+        }
+        int refreshes = 0;
+        services().refreshReceiptLists = [&refreshes] { ++refreshes; };
+        FrmSetting *w = open();
+        auto *bar = child<QProgressBar>(w, "PBar");
+        QList<int> values;
+        connect(bar, &QProgressBar::valueChanged, this, [&values](int v) { values << v; });
+        seam::testing::fileName(file);
+        child<QPushButton>(w, restore ? "Cmd_RunRestore" : "Cmd_RunBackup")->click();
+
+        // The copy is done before the bar starts.
+        QCOMPARE(receipts(folder()), 4);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(w->progressRunning());
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!w->isEnabled());
+
+        for (int step = 1; step <= 99; ++step) {
+            w->onProgressTick();
+            if (step % 33 == 0) {
+                // The close box or Alt+F4 meanwhile: refused.
+                QVERIFY(!w->close());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(m_window);
+                QVERIFY(w->isVisible());
+            }
+        }
+        QCOMPARE(refreshes, 0);
+        QVERIFY(w->isVisible());
+        QVERIFY(!bar->isHidden());
+        QVERIFY(!w->isEnabled());
+        w->onProgressTick(); // the last step closes the window
+        QVERIFY(closedAndGone(m_window));
+        QVERIFY(refreshes >= 1);
+        QCOMPARE(values.size(), 101);
+        for (int i = 0; i <= 100; ++i)
+            QCOMPARE(values[i], i);
+        QVERIFY(seam::testing::shown().size() == (restore ? 1 : 0));
+    }
+
+    // The bar's own timer runs it to the end and the window closes.
+    void progressBarRunsOnItsTimer() {
+        FrmSetting::ProgressStepInterval = 1;
+        FrmSetting *w = open();
+        seam::testing::fileName(folder().file(QStringLiteral("timed.BDB")));
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        QVERIFY(m_window);
+        QTRY_VERIFY_WITH_TIMEOUT(closedAndGone(m_window), 30000);
     }
 
     // ----------------------------------------------------------- restore
@@ -662,6 +740,7 @@ private slots:
         seam::testing::fileName(backup);
         seam::testing::answer(true);
         child<QPushButton>(w, "Cmd_RunRestore")->click();
+        QCOMPARE(runProgress(m_window), 100);
         QCOMPARE(seam::testing::shown().size(), 1); // the question only
         QVERIFY(closedAndGone(m_window));
         QCOMPARE(bar.size(), 101);

@@ -72,7 +72,7 @@ bool holdsDigits(const QString &text) {
 }
 } // namespace
 
-int FrmSetting::ProgressPassesPerStep = 50000;
+int FrmSetting::ProgressStepInterval = 20;
 
 FrmSetting::FrmSetting(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmSetting"));
@@ -296,6 +296,12 @@ void FrmSetting::disableAdminTabs() {
 }
 
 void FrmSetting::closeEvent(QCloseEvent *e) {
+    // While the progress bar runs the window stays: what follows the bar
+    // closes it.
+    if (progressRunning()) {
+        e->ignore();
+        return;
+    }
     // A pending add or edit of a user is dropped.
     try {
         Adodc3->refresh();

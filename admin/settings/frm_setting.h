@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DataCombo;
 class DataControl;
 class DataGrid;
@@ -17,6 +19,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 class FrmSetting : public QWidget {
     Q_OBJECT
@@ -29,9 +32,8 @@ public:
 
     QTabWidget *tabControl() const { return XTab1; }
 
-    // Event loop passes after each step of the progress bar; the bar's pace
-    // comes from them alone.
-    static int ProgressPassesPerStep;
+    // Milliseconds between two steps of the progress bar.
+    static int ProgressStepInterval;
 
     // Handlers, callable directly by tests.
     void load();
@@ -53,6 +55,9 @@ public:
     // Port and indicator tab.
     void onPortSetting();
     void onAddIndicator();
+    // One step of the progress bar, as its timer runs it.
+    void onProgressTick();
+    bool progressRunning() const;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -71,7 +76,7 @@ private:
     void showCurrentUser();
     void showSettingsRow();
     void showPortSettings();
-    void ShowProgress();
+    void ShowProgress(std::function<void()> then);
     void showWriteFailure();
 
     QTabWidget *XTab1;
@@ -87,6 +92,8 @@ private:
     // Database tab.
     QPushButton *Cmd_RunBackup, *Cmd_RunRestore;
     QProgressBar *PBar;
+    QTimer *m_progressTimer;
+    std::function<void()> m_afterProgress;
 
     // Port and indicator tab.
     DataCombo *DataCombo1;

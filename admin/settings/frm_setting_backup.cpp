@@ -9,11 +9,13 @@
 #include "platform/seams.h"
 #include "station/shared_state.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 using setting::place;
 
@@ -40,6 +42,9 @@ void FrmSetting::buildDatabaseTab(QWidget *page) {
     PBar->setPalette(p);
     place(PBar, 600, 3300, 8000, 150);
     PBar->hide();
+    // A child of the window: it cannot outlive it.
+    m_progressTimer = new QTimer(this);
+    connect(m_progressTimer, &QTimer::timeout, this, &FrmSetting::onProgressTick);
 
     connect(Cmd_RunBackup, &QPushButton::clicked, this, &FrmSetting::onRunBackup);
     connect(Cmd_RunRestore, &QPushButton::clicked, this, &FrmSetting::onRunRestore);
@@ -68,8 +73,7 @@ void FrmSetting::onRunBackup() {
         setEnabled(true);
         return;
     }
-    ShowProgress();
-    close();
+    ShowProgress([this] { close(); });
 }
 
 void FrmSetting::onRunRestore() {
@@ -102,20 +106,31 @@ void FrmSetting::onRunRestore() {
         setEnabled(true);
         return;
     }
-    ShowProgress();
-    close();
+    ShowProgress([this] { close(); });
 }
 
-void FrmSetting::ShowProgress() {
+void FrmSetting::ShowProgress(std::function<void()> then) {
     PBar->setValue(0);
     PBar->show();
     setEnabled(false);
     // The bar runs after the copy: it shows no progress of the copy itself.
-    for (int step = 0; step < 100; ++step) {
-        PBar->setValue(PBar->value() + 1);
-        for (int pass = 0; pass < ProgressPassesPerStep; ++pass)
-            QCoreApplication::processEvents();
-    }
+    // Its steps come from a timer, so the click's handler returns and the
+    // window is never touched from a loop that could outlive it.
+    m_afterProgress = std::move(then);
+    m_progressTimer->start(ProgressStepInterval);
+}
+
+bool FrmSetting::progressRunning() const { return m_progressTimer->isActive(); }
+
+void FrmSetting::onProgressTick() {
+    if (!progressRunning())
+        return;
+    PBar->setValue(PBar->value() + 1);
+    if (PBar->value() < PBar->maximum())
+        return;
+    m_progressTimer->stop();
     PBar->hide();
     setEnabled(true);
+    if (auto then = std::exchange(m_afterProgress, nullptr))
+        then();
 }
