@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
+
 struct DataFilesResult {
     QStringList created;  // the files made
     QStringList kept;     // the files that were there already
@@ -24,3 +26,10 @@ constexpr const char *Password = "1234";
 // The schema texts of install/ (compiled in).
 const char *dbSchemaSql();
 const char *indicatorsSchemaSql();
+
+// What a data file lacks of the layout that a schema text (one of the two
+// above) creates: each of its tables and views, and each column of them, is
+// looked for in db without regard to case. A missing table or view is named
+// alone, a missing column as "table.column"; a view of db that cannot be read
+// counts as missing. Empty when db holds everything the program uses.
+QStringList missingFromLayout(Database &db, const char *schemaSql);

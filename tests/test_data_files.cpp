@@ -154,6 +154,50 @@ private slots:
         }
     }
 
+    // --- layout -----------------------------------------------------------------
+
+    // Fresh files hold the whole layout of their schema; a file that lacks a
+    // table, a view or one column of them is named for it.
+    void layoutOfAFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("fresh data file") << "db.mdb" << "" << QStringList();
+        QTest::newRow("fresh library") << "Indicators.mdb" << "" << QStringList();
+        QTest::newRow("other case of names") << "db.mdb" << "ALTER TABLE tblreports RENAME TO r; ALTER TABLE r RENAME TO TBLREPORTS"
+                                             << QStringList();
+        QTest::newRow("extra column") << "db.mdb" << "ALTER TABLE tblkarbar ADD COLUMN note TEXT" << QStringList();
+        QTest::newRow("user password") << "db.mdb" << "tblkarbar.password" << QStringList{"tblkarbar.password"};
+        QTest::newRow("model byte count") << "Indicators.mdb" << "TblIndicators.CountByte"
+                                          << QStringList{"TblIndicators.CountByte"};
+        // The receipt view reads the names of the lost table too.
+        QTest::newRow("table") << "db.mdb" << "DROP TABLE tblRanande" << QStringList{"tblRanande", "QrMain"};
+        QTest::newRow("view") << "db.mdb" << "DROP VIEW QrMain" << QStringList{"QrMain"};
+        QTest::newRow("view column") << "db.mdb"
+                                     << "DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT m.*, 0 AS NetW FROM TblMain m"
+                                     << QStringList{"QrMain.StrTarikh", "QrMain.pelak", "QrMain.KalaName",
+                                                    "QrMain.MoshtariName", "QrMain.RanandeName", "QrMain.KhodroName",
+                                                    "QrMain.MabdaName", "QrMain.MaghsadName", "QrMain.KarbarName"};
+        // The view reads a column the table lost: it cannot be read at all.
+        QTest::newRow("column under a view") << "db.mdb" << "TblMain.Compelet"
+                                             << QStringList{"TblMain.Compelet", "QrMain"};
+    }
+    void layoutOfAFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, change);
+        QFETCH(QStringList, missing);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(m_fresh.filePath(QStringLiteral("Data/") + file), dir.filePath(file)));
+        auto db = Database::openFile(dir.filePath(file), testDatabasePassword(), false);
+        static const QRegularExpression column(QStringLiteral("^\\w+\\.\\w+$"));
+        if (column.match(change).hasMatch())
+            dropColumn(*db, change.section(QLatin1Char('.'), 0, 0), change.section(QLatin1Char('.'), 1));
+        else if (!change.isEmpty())
+            db->exec(change);
+        const char *schema = file == QLatin1String("db.mdb") ? dbSchemaSql() : indicatorsSchemaSql();
+        QCOMPARE(missingFromLayout(*db, schema), missing);
+    }
+
     // --- first rows ----------------------------------------------------------
 
     void adminRow() {

@@ -17,6 +17,7 @@
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/database.h"
 #include "platform/report/selection_formula.h"
 #include "platform/seams.h"
 #include "platform/settings_store.h"
@@ -27,6 +28,7 @@
 #include "station/window_registry.h"
 #include "support/fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -201,6 +203,8 @@ private slots:
     void loginReadsIndicatorModel_data();
     void loginReadsIndicatorModel();
     void restoreNeedsEditRight();
+    void restoreChecksTheLayout_data();
+    void restoreChecksTheLayout();
 
 private:
     std::unique_ptr<QTemporaryDir> m_settings;
@@ -1277,6 +1281,59 @@ void TestEdition1::restoreNeedsEditRight() {
                                                  "با مدير سيستم خود تماس بگيريد")});
     QCOMPARE(seam::testing::shown().first().title, Attention);
     QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Information);
+}
+
+void TestEdition1::restoreChecksTheLayout_data() {
+    QTest::addColumn<QString>("column");
+    QTest::newRow("users without their password") << "password";
+    QTest::newRow("users without the admin flag") << "admin";
+    QTest::newRow("whole backup") << "";
+}
+
+// Edition 1's restore takes only a backup of the program's whole layout; any
+// other leaves the data file as it was, byte for byte.
+void TestEdition1::restoreChecksTheLayout() {
+    QFETCH(QString, column);
+    FrmSetting::ProgressStepInterval = 60 * 60 * 1000; // the test runs the bar's steps
+    shared().CanEdit = 1;
+    const QString backup = f().file(QStringLiteral("taken.BDB"));
+    Database::open(f().connStr())->backupTo(backup);
+    if (!column.isEmpty())
+        dropColumn(*Database::openFile(backup, testDatabasePassword(), false), QStringLiteral("tblkarbar"), column);
+    f().exec(QStringLiteral("UPDATE TblSeting SET CompanyName = 'after the backup'"));
+    Database::closeAll();
+    const QString data = f().file(QStringLiteral("Data/db.mdb"));
+    auto bytes = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(data);
+
+    QPointer<FrmSetting> settings = new FrmSetting;
+    settings->show();
+    seam::testing::clear();
+    seam::testing::fileName(backup);
+    seam::testing::answer(true);
+    settings->onRunRestore();
+    const QString company = f().scalar(QStringLiteral("SELECT CompanyName FROM TblSeting")).toString();
+    if (column.isEmpty()) {
+        QCOMPARE(texts().size(), 1); // the question only
+        for (int step = 0; settings && settings->progressRunning() && step < 100; ++step)
+            settings->onProgressTick();
+        QVERIFY(!settings || !settings->isVisible());
+        QCOMPARE(company, QStringLiteral("نام شركت"));
+    } else {
+        QCOMPARE(texts(), (QStringList{
+                              QStringLiteral("باز کردن پشتيبان باعث حذف اطلاعات قبلي خواهد شد . آيا اطلاعات "
+                                             "جايگزين گردد؟"),
+                              QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد")}));
+        QVERIFY(settings->isVisible());
+        QVERIFY(settings->isEnabled());
+        QCOMPARE(company, QStringLiteral("after the backup"));
+        Database::closeAll();
+        QVERIFY(bytes(data) == before);
+    }
+    delete settings.data();
 }
 
 QTEST_MAIN(TestEdition1)

@@ -1064,6 +1064,9 @@ void TestIndicators::replaceRefused_data() {
     QTest::newRow("missing file") << "missing";
     QTest::newRow("other password") << "password";
     QTest::newRow("no model table") << "db";
+    QTest::newRow("models without their byte count") << "no CountByte";
+    QTest::newRow("no capture table") << "no captures";
+    QTest::newRow("captures without their port settings") << "no PortSeting";
     QTest::newRow("truncated library") << "truncated";
     QTest::newRow("library held open elsewhere") << "held";
 }
@@ -1085,6 +1088,19 @@ void TestIndicators::replaceRefused() {
         makeLibrary(received, QStringLiteral("another password"), {"A"});
     } else if (kind == "db") {
         QVERIFY(QFile::copy(t.folder.file("Data/db.mdb"), received));
+    } else if (kind.startsWith("no ")) {
+        makeLibrary(received, testDatabasePassword(), {"A"});
+        auto other = Database::openFile(received, testDatabasePassword(), false);
+        if (kind == "no captures")
+            other->exec(QStringLiteral("DROP TABLE GetIndicatorData"));
+        else if (kind == "no CountByte")
+            other->exec(QStringLiteral(
+                "DROP TABLE TblIndicators; CREATE TABLE TblIndicators (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "FarsiIndicator TEXT, StartWeight INTEGER, CountNum INTEGER, Sign INTEGER);"
+                "INSERT INTO TblIndicators (FarsiIndicator, StartWeight, CountNum, Sign) VALUES ('A', 2, 6, 13)"));
+        else
+            other->exec(QStringLiteral("DROP TABLE GetIndicatorData; CREATE TABLE GetIndicatorData "
+                                       "(DataFrameByte TEXT, DataFrameChar TEXT, \"date\" TEXT, \"time\" TEXT)"));
     } else if (kind == "truncated") {
         const QString whole = t.folder.file("whole.MDB");
         makeLibrary(whole, testDatabasePassword(), {"A"}, 200);

@@ -400,6 +400,35 @@ private slots:
         QCOMPARE(m_mainWindows, 0);
     }
 
+    // A data file of another layout: at start and at the OK button it is the
+    // data-file failure, never a wrong password, and nobody logs in.
+    void fileOfAnotherLayout_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("users without their password") << "tblkarbar" << "password";
+        QTest::newRow("users without the admin flag") << "tblkarbar" << "admin";
+        QTest::newRow("receipts without completion") << "TblMain" << "Compelet";
+        QTest::newRow("master data without codes") << "TblKala" << "kalaCode";
+    }
+    void fileOfAnotherLayout() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        TestFolder f;
+        dropColumn(*Database::open(f.connStr()), table, column);
+        LoginWindow w;
+        expectShown(kDataFileError, kDataFileTitle, seam::Icon::Critical);
+        QCOMPARE(w.list()->count(), 1);
+        seam::testing::clear();
+        w.logIn(admin(), QString::fromUtf8(TestFolder::AdminPassword));
+        expectShown(kDataFileError, kDataFileTitle, seam::Icon::Critical);
+        seam::testing::clear();
+        w.logIn(admin(), QStringLiteral("9999"));
+        expectShown(kDataFileError, kDataFileTitle, seam::Icon::Critical);
+        QCOMPARE(shared().UserId, 0);
+        QCOMPARE(m_mainWindows, 0);
+        QVERIFY(w.window()->isVisible());
+    }
+
     // --- the OK button ---------------------------------------------------------
 
     void noNameChosen_data() {

@@ -647,6 +647,13 @@ private slots:
         QTest::newRow("indicator library") << "library";
         QTest::newRow("cut short") << "truncated";
         QTest::newRow("missing") << "missing";
+        // Backups that open and hold every table, but not every column.
+        QTest::newRow("users without their password") << "tblkarbar.password";
+        QTest::newRow("users without a right") << "tblkarbar.EditRecord";
+        QTest::newRow("receipts without completion") << "TblMain.Compelet";
+        QTest::newRow("settings without the frame sign") << "TblSeting.Sgn";
+        QTest::newRow("reports without their file") << "tblreports.RptName";
+        QTest::newRow("receipt view short of columns") << "QrMain";
     }
     void restoreRefusesWhatIsNoBackup() {
         QFETCH(QString, kind);
@@ -662,6 +669,14 @@ private slots:
             other->exec(QStringLiteral("CREATE TABLE TblMain (id INTEGER)"));
         } else if (kind == QLatin1String("library")) {
             QVERIFY(QFile::copy(folder().file(QStringLiteral("Data/Indicators.mdb")), chosen));
+        } else if (kind == QLatin1String("QrMain") || kind.contains(QLatin1Char('.'))) {
+            Database::open(folder().connStr())->backupTo(chosen);
+            auto other = Database::openFile(chosen, testDatabasePassword(), false);
+            if (kind == QLatin1String("QrMain"))
+                other->exec(QStringLiteral(
+                    "DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT id AS ID, Tarikh AS Tarikh FROM TblMain"));
+            else
+                dropColumn(*other, kind.section(QLatin1Char('.'), 0, 0), kind.section(QLatin1Char('.'), 1));
         } else if (kind == QLatin1String("truncated")) {
             const QString whole = folder().file(QStringLiteral("whole.BDB"));
             Database::open(folder().connStr())->backupTo(whole);

@@ -1,6 +1,7 @@
 #include "admin/indicators/library_file.h"
 
 #include "platform/database.h"
+#include "station/data_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,18 +46,15 @@ bool copyInto(const QString &received, QTemporaryFile &copy) {
     return true;
 }
 
-// The copy opens with the database password, is whole, and holds the model
-// table with the fields the program reads.
+// The copy opens with the database password, is whole, and holds every
+// table and column of the library's own schema: the models the program reads
+// and the captures the indicator tool writes.
 bool isLibrary(const QString &file, const QString &password) {
     try {
         auto db = Database::openFile(file, password, false);
         if (db->scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
             return false;
-        Database::Statement models(
-            *db, QStringLiteral(
-                     "SELECT ID, FarsiIndicator, StartWeight, CountNum, Sign, CountByte FROM TblIndicators "
-                     "LIMIT 0"));
-        return true;
+        return missingFromLayout(*db, indicatorsSchemaSql()).isEmpty();
     } catch (const DataError &) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "admin/settings/data_file_restore.h"
 
 #include "platform/database.h"
+#include "station/data_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +11,6 @@
 #include <system_error>
 
 namespace {
-// The tables and saved queries every window of the program relies on.
-const char *const kRequiredNames[] = {"TblSeting",     "tblkarbar",   "TblMain",    "QrMain",
-                                      "TblKala",       "tblmoshtari", "tblRanande", "tblmabdamaghsad",
-                                      "tblkhodrotype", "QrFixWeight", "tblreports"};
-
 void removeWithCompanions(const QString &file) {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
@@ -40,19 +36,14 @@ void copyWhole(const QString &from, const QString &to) {
         throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
 }
 
-// Opening proves the password and that the file holds tables; the names and
-// the quick check prove it is a whole data file of this program.
+// Opening proves the password; the layout and the quick check prove it is a
+// whole data file of this program, with every table, view and column the
+// program reads or writes: a file of another layout would let no one in.
 void checkDataFile(const QString &file, const QString &password) {
     auto db = Database::openFile(file, password, false);
-    for (const char *name : kRequiredNames) {
-        const QVariant n = db->scalar(
-            QStringLiteral(
-                "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND lower(name) = "
-                "lower(?)"),
-            {QString::fromLatin1(name)});
-        if (n.toLongLong() == 0)
-            throw DataError(QStringLiteral("%1 holds no %2").arg(file, QLatin1String(name)));
-    }
+    const QStringList missing = missingFromLayout(*db, dbSchemaSql());
+    if (!missing.isEmpty())
+        throw DataError(QStringLiteral("%1 lacks %2").arg(file, missing.join(QStringLiteral(", "))));
     const QString check = db->scalar(QStringLiteral("PRAGMA quick_check")).toString();
     if (check != QLatin1String("ok"))
         throw DataError(QStringLiteral("%1 is damaged: %2").arg(file, check));

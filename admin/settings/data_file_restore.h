@@ -6,9 +6,10 @@
 #include <QString>
 
 // Copies backup to a temporary file beside dataFile, checks that the copy
-// opens with password, holds the program's tables and passes SQLite's quick
-// check, closes every connection of the program to dataFile and renames the
-// copy over it. The connections open again at their next use. On failure
-// dataFile is untouched, false is returned and error (when given) says why.
+// opens with password, holds every table, view and column of the program's
+// own schema and passes SQLite's quick check, closes every connection of the
+// program to dataFile and renames the copy over it. The connections open
+// again at their next use. On failure dataFile is untouched, false is
+// returned and error (when given) says why.
 bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password,
                      QString *error = nullptr);

@@ -2,11 +2,13 @@
 
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
+#include "platform/database.h"
 #include "platform/install_settings.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
 #include "station/common/number_filter.h"
+#include "station/data_files.h"
 #include "station/login/password.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
@@ -41,6 +43,16 @@ QString textField(Recordset &rs, const char *name)
     if (v.trimmed().isEmpty())
         throw DataError(QStringLiteral("%1 is empty").arg(QLatin1String(name)));
     return v;
+}
+
+// A data file that lacks a table or column of the program's own layout (a
+// file of another version, or edited by hand) is a data-file failure, not a
+// wrong password.
+void checkLayout(const QString &connStr)
+{
+    const QStringList missing = missingFromLayout(*Database::open(connStr), dbSchemaSql());
+    if (!missing.isEmpty())
+        throw DataError(QStringLiteral("data file lacks %1").arg(missing.join(QStringLiteral(", "))));
 }
 
 quint8 absFlag(Recordset &rs, const char *name)
@@ -132,6 +144,7 @@ void FrmLogin::start()
         Adodc1->setConnectionString(s.ConnStr);
         Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar"));
         Adodc1->refresh();
+        checkLayout(s.ConnStr);
 
         Adodc2->setConnectionString(s.ConnStr);
         Adodc2->setRecordSource(QStringLiteral("select * from tblseting"));
@@ -183,6 +196,7 @@ void FrmLogin::onOk()
     SharedState &s = shared();
     bool match = false;
     try {
+        checkLayout(s.ConnStr);
         Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar where karbarid=") +
                                 QString::number(SelKarbarId));
         Adodc1->refresh();

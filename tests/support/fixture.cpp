@@ -86,3 +86,19 @@ QVariant TestFolder::scalar(const QString &sql, const QVariantList &values)
 {
     return Database::open(connStr())->scalar(sql, values);
 }
+
+void dropColumn(Database &db, const QString &table, const QString &column)
+{
+    QStringList kept;
+    {
+        Database::Statement columns(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        while (columns.step()) {
+            const QString name = columns.column(1).toString();
+            if (name.compare(column, Qt::CaseInsensitive) != 0)
+                kept << QLatin1Char('"') + name + QLatin1Char('"');
+        }
+    }
+    db.exec(QStringLiteral("CREATE TABLE shrunk AS SELECT %1 FROM \"%2\"; DROP TABLE \"%2\"; "
+                           "ALTER TABLE shrunk RENAME TO \"%2\";")
+                .arg(kept.join(QLatin1Char(',')), table));
+}

@@ -30,3 +30,8 @@ private:
 
 // The database password of a fresh installation.
 QString testDatabasePassword();
+
+class Database;
+// Makes a table of a file lose one column, its rows kept, as in a file of
+// another layout.
+void dropColumn(Database &db, const QString &table, const QString &column);
