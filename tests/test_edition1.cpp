@@ -1085,6 +1085,10 @@ void TestEdition1::reportDates_data() {
                                               << "1403/01/01" << QString() << QString();
     QTest::newRow("leap day") << "1403/12/30"
                               << "1403/12/30" << QString() << QString();
+    QTest::newRow("1407 has no leap day") << "1407/01/01"
+                                          << "1407/12/30" << invalid << Attention;
+    QTest::newRow("leap day of 1408") << "1408/01/01"
+                                      << "1408/12/30" << QString() << QString();
 }
 
 void TestEdition1::reportDates() {

@@ -449,6 +449,10 @@ void TestMainWindow::search_data() {
                                             << QString::fromUtf8("۱۴۰۳/۰۱/۰۶") << paste << L{"5", "3", "2"};
     QTest::newRow("date without receipts") << "Mask_date"
                                            << "14030108" << type << L{};
+    QTest::newRow("date Esfand 30 of 1407, no such day") << "Mask_date"
+                                                         << "14071230" << type << FullList;
+    QTest::newRow("date Esfand 30 of leap year 1408") << "Mask_date"
+                                                      << "14081230" << type << L{};
     QTest::newRow("plate") << "Txt_Pelak"
                            << "1234567" << type << L{"3", "1"};
     QTest::newRow("plate in part") << "Txt_Pelak"

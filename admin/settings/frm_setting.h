@@ -52,12 +52,12 @@ public:
     // Database tab.
     void onRunBackup();
     void onRunRestore();
-    // Port and indicator tab.
-    void onPortSetting();
-    void onAddIndicator();
     // One step of the progress bar, as its timer runs it.
     void onProgressTick();
     bool progressRunning() const;
+    // Port and indicator tab.
+    void onPortSetting();
+    void onAddIndicator();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
