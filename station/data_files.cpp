@@ -55,13 +55,16 @@ struct Relation {
     QStringList columns;
 };
 
-QString quotedName(const QString &name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 // The tables and views a schema text creates, read from a database made of it
 // in memory, so that no second list of them is kept by hand.
-QList<Relation> layoutOf(const char *schemaSql) {
+QList<Relation> layoutOf(const char *schemaSql)
+{
     sqlite3 *db = nullptr;
     QList<Relation> layout;
     auto fail = [&db](const char *what) {
@@ -83,10 +86,10 @@ QList<Relation> layoutOf(const char *schemaSql) {
         sqlite3_finalize(st);
         return values;
     };
-    const QStringList names = rows(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' "
-        "ESCAPE '\\' ORDER BY rowid",
-        0);
+    const QStringList names =
+        rows("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' "
+             "ESCAPE '\\' ORDER BY rowid",
+             0);
     for (const QString &name : names)
         layout.append({name, rows("PRAGMA table_info(" + quotedName(name).toUtf8() + ")", 1)});
     sqlite3_close(db);
@@ -94,7 +97,8 @@ QList<Relation> layoutOf(const char *schemaSql) {
 }
 } // namespace
 
-QStringList missingFromLayout(Database &db, const char *schemaSql) {
+QStringList missingFromLayout(Database &db, const char *schemaSql)
+{
     // Each schema text is read once.
     static QMutex mutex;
     static QHash<const char *, QList<Relation>> layouts;
@@ -119,7 +123,8 @@ QStringList missingFromLayout(Database &db, const char *schemaSql) {
         }
         QStringList have;
         try {
-            Database::Statement columns(db, QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(found.toString())));
+            Database::Statement columns(
+                db, QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(found.toString())));
             while (columns.step())
                 have << columns.column(1).toString().toLower();
         } catch (const DataError &) {

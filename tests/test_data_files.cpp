@@ -162,25 +162,35 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("fresh data file") << "db.mdb" << "" << QStringList();
-        QTest::newRow("fresh library") << "Indicators.mdb" << "" << QStringList();
-        QTest::newRow("other case of names") << "db.mdb" << "ALTER TABLE tblreports RENAME TO r; ALTER TABLE r RENAME TO TBLREPORTS"
-                                             << QStringList();
-        QTest::newRow("extra column") << "db.mdb" << "ALTER TABLE tblkarbar ADD COLUMN note TEXT" << QStringList();
-        QTest::newRow("user password") << "db.mdb" << "tblkarbar.password" << QStringList{"tblkarbar.password"};
-        QTest::newRow("model byte count") << "Indicators.mdb" << "TblIndicators.CountByte"
-                                          << QStringList{"TblIndicators.CountByte"};
+        QTest::newRow("fresh data file") << "db.mdb"
+                                         << "" << QStringList();
+        QTest::newRow("fresh library") << "Indicators.mdb"
+                                       << "" << QStringList();
+        QTest::newRow("other case of names")
+            << "db.mdb"
+            << "ALTER TABLE tblreports RENAME TO r; ALTER TABLE r RENAME TO TBLREPORTS" << QStringList();
+        QTest::newRow("extra column") << "db.mdb"
+                                      << "ALTER TABLE tblkarbar ADD COLUMN note TEXT" << QStringList();
+        QTest::newRow("user password") << "db.mdb"
+                                       << "tblkarbar.password" << QStringList{"tblkarbar.password"};
+        QTest::newRow("model byte count")
+            << "Indicators.mdb"
+            << "TblIndicators.CountByte" << QStringList{"TblIndicators.CountByte"};
         // The receipt view reads the names of the lost table too.
-        QTest::newRow("table") << "db.mdb" << "DROP TABLE tblRanande" << QStringList{"tblRanande", "QrMain"};
-        QTest::newRow("view") << "db.mdb" << "DROP VIEW QrMain" << QStringList{"QrMain"};
-        QTest::newRow("view column") << "db.mdb"
-                                     << "DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT m.*, 0 AS NetW FROM TblMain m"
-                                     << QStringList{"QrMain.StrTarikh", "QrMain.pelak", "QrMain.KalaName",
-                                                    "QrMain.MoshtariName", "QrMain.RanandeName", "QrMain.KhodroName",
-                                                    "QrMain.MabdaName", "QrMain.MaghsadName", "QrMain.KarbarName"};
+        QTest::newRow("table") << "db.mdb"
+                               << "DROP TABLE tblRanande" << QStringList{"tblRanande", "QrMain"};
+        QTest::newRow("view") << "db.mdb"
+                              << "DROP VIEW QrMain" << QStringList{"QrMain"};
+        QTest::newRow("view column")
+            << "db.mdb"
+            << "DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT m.*, 0 AS NetW FROM TblMain m"
+            << QStringList{"QrMain.StrTarikh",    "QrMain.pelak",       "QrMain.KalaName",
+                           "QrMain.MoshtariName", "QrMain.RanandeName", "QrMain.KhodroName",
+                           "QrMain.MabdaName",    "QrMain.MaghsadName", "QrMain.KarbarName"};
         // The view reads a column the table lost: it cannot be read at all.
-        QTest::newRow("column under a view") << "db.mdb" << "TblMain.Compelet"
-                                             << QStringList{"TblMain.Compelet", "QrMain"};
+        QTest::newRow("column under a view")
+            << "db.mdb"
+            << "TblMain.Compelet" << QStringList{"TblMain.Compelet", "QrMain"};
     }
     void layoutOfAFile() {
         QFETCH(QString, file);

@@ -1303,7 +1303,8 @@ void TestEdition1::restoreChecksTheLayout() {
     const QString backup = f().file(QStringLiteral("taken.BDB"));
     Database::open(f().connStr())->backupTo(backup);
     if (!column.isEmpty())
-        dropColumn(*Database::openFile(backup, testDatabasePassword(), false), QStringLiteral("tblkarbar"), column);
+        dropColumn(*Database::openFile(backup, testDatabasePassword(), false), QStringLiteral("tblkarbar"),
+                   column);
     f().exec(QStringLiteral("UPDATE TblSeting SET CompanyName = 'after the backup'"));
     Database::closeAll();
     const QString data = f().file(QStringLiteral("Data/db.mdb"));
@@ -1327,10 +1328,11 @@ void TestEdition1::restoreChecksTheLayout() {
         QVERIFY(!settings || !settings->isVisible());
         QCOMPARE(company, QStringLiteral("نام شركت"));
     } else {
-        QCOMPARE(texts(), (QStringList{
-                              QStringLiteral("باز کردن پشتيبان باعث حذف اطلاعات قبلي خواهد شد . آيا اطلاعات "
+        QCOMPARE(texts(),
+                 (QStringList{QStringLiteral("باز کردن پشتيبان باعث حذف اطلاعات قبلي خواهد شد . آيا اطلاعات "
                                              "جايگزين گردد؟"),
-                              QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد")}));
+                              QStringLiteral(
+                                  "فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد")}));
         QVERIFY(settings->isVisible());
         QVERIFY(settings->isEnabled());
         QCOMPARE(company, QStringLiteral("after the backup"));

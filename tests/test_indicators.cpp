@@ -1097,10 +1097,12 @@ void TestIndicators::replaceRefused() {
             other->exec(QStringLiteral(
                 "DROP TABLE TblIndicators; CREATE TABLE TblIndicators (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
                 "FarsiIndicator TEXT, StartWeight INTEGER, CountNum INTEGER, Sign INTEGER);"
-                "INSERT INTO TblIndicators (FarsiIndicator, StartWeight, CountNum, Sign) VALUES ('A', 2, 6, 13)"));
+                "INSERT INTO TblIndicators (FarsiIndicator, StartWeight, CountNum, Sign) VALUES ('A', 2, 6, "
+                "13)"));
         else
-            other->exec(QStringLiteral("DROP TABLE GetIndicatorData; CREATE TABLE GetIndicatorData "
-                                       "(DataFrameByte TEXT, DataFrameChar TEXT, \"date\" TEXT, \"time\" TEXT)"));
+            other->exec(
+                QStringLiteral("DROP TABLE GetIndicatorData; CREATE TABLE GetIndicatorData "
+                               "(DataFrameByte TEXT, DataFrameChar TEXT, \"date\" TEXT, \"time\" TEXT)"));
     } else if (kind == "truncated") {
         const QString whole = t.folder.file("whole.MDB");
         makeLibrary(whole, testDatabasePassword(), {"A"}, 200);

@@ -124,15 +124,16 @@ private slots:
         QTest::addColumn<QByteArray>("salt");
         QTest::addColumn<int>("iterations");
         QTest::addColumn<QByteArray>("key");
-        QTest::newRow("passwd, salt, 1 iteration") << "passwd" << QByteArray("salt") << 1
-                                                   << QByteArray::fromHex(
-                                                          "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c2"
-                                                          "0dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd50911"
-                                                          "2041d3a19783");
+        QTest::newRow("passwd, salt, 1 iteration")
+            << "passwd" << QByteArray("salt") << 1
+            << QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c2"
+                                   "0dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd50911"
+                                   "2041d3a19783");
         QTest::newRow("Password, NaCl, 80000 iterations")
             << "Password" << QByteArray("NaCl") << 80000
-            << QByteArray::fromHex("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833"
-                                   "549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+            << QByteArray::fromHex(
+                   "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833"
+                   "549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
     }
     void derivationGivesPublishedKeys() {
         QFETCH(QString, password);
@@ -145,9 +146,9 @@ private slots:
     // A stored form made elsewhere by the same standard derivation is
     // accepted, and a fresh hash holds exactly that derivation of its salt.
     void storedFormIsTheStandardDerivation() {
-        const QString made = QStringLiteral(
-            "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
-            "2240ea2a22754a3c4610356ef8e4d7acf25af2ac3d2d11866de97a8b7812c52c");
+        const QString made =
+            QStringLiteral("pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+                           "2240ea2a22754a3c4610356ef8e4d7acf25af2ac3d2d11866de97a8b7812c52c");
         QVERIFY(PasswordMatches(QStringLiteral("1234"), made));
         QVERIFY(!PasswordMatches(QStringLiteral("1235"), made));
 
@@ -405,10 +406,14 @@ private slots:
     void fileOfAnotherLayout_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("users without their password") << "tblkarbar" << "password";
-        QTest::newRow("users without the admin flag") << "tblkarbar" << "admin";
-        QTest::newRow("receipts without completion") << "TblMain" << "Compelet";
-        QTest::newRow("master data without codes") << "TblKala" << "kalaCode";
+        QTest::newRow("users without their password") << "tblkarbar"
+                                                      << "password";
+        QTest::newRow("users without the admin flag") << "tblkarbar"
+                                                      << "admin";
+        QTest::newRow("receipts without completion") << "TblMain"
+                                                     << "Compelet";
+        QTest::newRow("master data without codes") << "TblKala"
+                                                   << "kalaCode";
     }
     void fileOfAnotherLayout() {
         QFETCH(QString, table);

@@ -673,8 +673,8 @@ private slots:
             Database::open(folder().connStr())->backupTo(chosen);
             auto other = Database::openFile(chosen, testDatabasePassword(), false);
             if (kind == QLatin1String("QrMain"))
-                other->exec(QStringLiteral(
-                    "DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT id AS ID, Tarikh AS Tarikh FROM TblMain"));
+                other->exec(QStringLiteral("DROP VIEW QrMain; CREATE VIEW QrMain AS SELECT id AS ID, Tarikh "
+                                           "AS Tarikh FROM TblMain"));
             else
                 dropColumn(*other, kind.section(QLatin1Char('.'), 0, 0), kind.section(QLatin1Char('.'), 1));
         } else if (kind == QLatin1String("truncated")) {

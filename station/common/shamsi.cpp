@@ -21,8 +21,8 @@ int quot(int a, int b) { return a / b; }
 int rem(int a, int b) { return a - quot(a, b) * b; }
 
 struct YearStart {
-    bool leap = false;  // Esfand has 30 days
-    int march = 21;     // the day of March (Gregorian) on which Farvardin 1 falls
+    bool leap = false; // Esfand has 30 days
+    int march = 21;    // the day of March (Gregorian) on which Farvardin 1 falls
 };
 
 // Where the Jalali year jy begins in Gregorian year jy + 621, and whether it
