@@ -5,6 +5,7 @@
 // right.
 
 #include "edition1/frm_new.h"
+#include "platform/data_grid.h"
 #include "platform/enter_key.h"
 #include "platform/qt_translation.h"
 #include "platform/seams.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -81,6 +83,7 @@ private slots:
     void persianDigitsInWindows();
     void signedWeightsReadLeftToRight_data();
     void signedWeightsReadLeftToRight();
+    void signedNumbersInListReadLeftToRight();
 
 private:
     // Opens a window of the edition on a fresh program folder: the main
@@ -314,6 +317,20 @@ void TestOperatorView::signedWeightsReadLeftToRight() {
         qobject_cast<QLineEdit *>(c)->setText(weight);
     QCOMPARE(c->layoutDirection(), Qt::LeftToRight);
     QVERIFY(minusDrawnLeft(c));
+}
+
+// The receipt list shows a weight below zero as "-12,340" too.
+void TestOperatorView::signedNumbersInListReadLeftToRight() {
+    auto *main = static_cast<FrmMain *>(open(3, QStringLiteral("main")));
+    m_folder->exec("INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Karbarid, Firstw, "
+                   "Secendw, Compelet) VALUES (14030701, 1234567, 'ب', 1, 1, 1, -12340, 0, 0)");
+    child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
+    auto *grid = child<DataGrid>(main, "Dtg_Main");
+    QCOMPARE(grid->cellText(0, 5), QStringLiteral("-12,340"));
+    const QModelIndex cell = grid->model()->index(0, 5);
+    const bool selected = grid->selectionModel()->isSelected(cell);
+    const QColor text = grid->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QVERIFY(minusDrawnLeft(grid->viewport()->grab(grid->visualRect(cell)), text, 2));
 }
 
 QTEST_MAIN(TestOperatorView)

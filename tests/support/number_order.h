@@ -4,25 +4,24 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <climits>
 
-// Whether the signed number a control shows is drawn with its minus sign on
-// the left: the leftmost inked columns of the text then belong to a short
-// horizontal bar, not to a tall digit as when it reads "120-".
-inline bool minusDrawnLeft(QWidget *w) {
+// Whether a signed number drawn in the picture in the colour text has its
+// minus sign on the left: the leftmost inked columns of the text then belong
+// to a short horizontal bar, not to a tall digit as when it reads "120-".
+// A margin of the picture (a control's frame) is left out.
+inline bool minusDrawnLeft(const QPixmap &drawn, const QColor &text, int margin = 6) {
     // On white, whatever the control leaves transparent.
-    const QPixmap drawn = w->grab();
     QImage image(drawn.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.drawPixmap(0, 0, drawn);
     }
-    const QRect inner = image.rect().adjusted(6, 6, -6, -6); // no frame
-    // Ink: the colour the control writes its text in.
-    const QColor text = w->palette().color(qobject_cast<QLineEdit *>(w) ? QPalette::Text : QPalette::ButtonText);
+    const QRect inner = image.rect().adjusted(margin, margin, -margin, -margin);
     auto ink = [&](int x, int y) {
         const QColor c(image.pixel(x, y));
         return qAbs(c.red() - text.red()) + qAbs(c.green() - text.green()) + qAbs(c.blue() - text.blue()) < 120;
@@ -48,3 +47,9 @@ inline bool minusDrawnLeft(QWidget *w) {
     return (firstBottom - firstTop + 1) * 3 < bottom - top + 1;
 }
 
+
+// The same for the number a control shows, in the colour it writes text in.
+inline bool minusDrawnLeft(QWidget *w) {
+    return minusDrawnLeft(w->grab(),
+                          w->palette().color(qobject_cast<QLineEdit *>(w) ? QPalette::Text : QPalette::ButtonText));
+}
