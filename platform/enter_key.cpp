@@ -13,8 +13,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -41,8 +40,7 @@ protected:
 };
 } // namespace
 
-void installEnterPressesButtons()
-{
+void installEnterPressesButtons() {
     static QPointer<EnterPressesButton> filter;
     if (filter)
         return;

@@ -29,9 +29,9 @@
 namespace {
 
 // The seven toolbar buttons with the labels under them.
-const char *const Toolbar[][2] = {{"Btn_New", "Lbl_New"},       {"Btn_Print", "Lbl_Print"},
-                                  {"Btn_View", "Lbl_View"},     {"Btn_seting", "Lbl_Seting"},
-                                  {"Btn_Help", "Lbl_Help"},     {"Btn_user", "Lbl_User"},
+const char *const Toolbar[][2] = {{"Btn_New", "Lbl_New"},   {"Btn_Print", "Lbl_Print"},
+                                  {"Btn_View", "Lbl_View"}, {"Btn_seting", "Lbl_Seting"},
+                                  {"Btn_Help", "Lbl_Help"}, {"Btn_user", "Lbl_User"},
                                   {"Btn_Exit", "Lbl_Exit"}};
 
 template <class T> T *child(QWidget *w, const char *name) {
@@ -205,13 +205,20 @@ void TestOperatorView::enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
-    QTest::newRow("main window, toolbar, Return") << 3 << "main" << "Btn_New" << int(Qt::Key_Return);
-    QTest::newRow("main window, toolbar, keypad Enter") << 3 << "main" << "Btn_Help" << int(Qt::Key_Enter);
-    QTest::newRow("main window, delete") << 3 << "main" << "Btn_deletrecord" << int(Qt::Key_Return);
-    QTest::newRow("edition 1 main window") << 1 << "main" << "Btn_View" << int(Qt::Key_Enter);
-    QTest::newRow("weighing form, read weight") << 3 << "weighing" << "Btn_1WReading" << int(Qt::Key_Return);
-    QTest::newRow("weighing form, help") << 3 << "weighing" << "XPButton1" << int(Qt::Key_Enter);
-    QTest::newRow("edition 1 weighing form") << 1 << "weighing" << "XPButton1" << int(Qt::Key_Return);
+    QTest::newRow("main window, toolbar, Return") << 3 << "main"
+                                                  << "Btn_New" << int(Qt::Key_Return);
+    QTest::newRow("main window, toolbar, keypad Enter") << 3 << "main"
+                                                        << "Btn_Help" << int(Qt::Key_Enter);
+    QTest::newRow("main window, delete") << 3 << "main"
+                                         << "Btn_deletrecord" << int(Qt::Key_Return);
+    QTest::newRow("edition 1 main window") << 1 << "main"
+                                           << "Btn_View" << int(Qt::Key_Enter);
+    QTest::newRow("weighing form, read weight") << 3 << "weighing"
+                                                << "Btn_1WReading" << int(Qt::Key_Return);
+    QTest::newRow("weighing form, help") << 3 << "weighing"
+                                         << "XPButton1" << int(Qt::Key_Enter);
+    QTest::newRow("edition 1 weighing form") << 1 << "weighing"
+                                             << "XPButton1" << int(Qt::Key_Return);
 }
 
 void TestOperatorView::enterPressesFocusedButton() {
@@ -222,6 +229,9 @@ void TestOperatorView::enterPressesFocusedButton() {
     QWidget *w = open(edition, window);
     auto *b = w->findChild<QPushButton *>(button);
     QVERIFY(b);
+    if (!b->isVisible()) // the list's buttons are on the list's tab
+        child<QTabWidget>(w, "Tab_Main")->setCurrentIndex(1);
+    QVERIFY(b->isVisible());
     b->setFocus();
     QVERIFY(b->hasFocus());
     QSignalSpy clicked(b, &QPushButton::clicked);
@@ -263,12 +273,26 @@ void TestOperatorView::persianDigitsInWindows_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("main window, serial search") << 3 << "main" << "Txt_serial" << "\u06F1\u06F2" << "12";
-    QTest::newRow("main window, plate search") << 3 << "main" << "Txt_Pelak" << "\u06F7\u0664" << "74";
-    QTest::newRow("weighing form, plate") << 3 << "weighing" << "Txt_Pelak" << "\u06F3\u06F8" << "38";
-    QTest::newRow("weighing form, goods code") << 3 << "weighing" << "Code_Kala" << "\u06F7" << "7";
-    QTest::newRow("edition 1 weighing form, plate")
-        << 1 << "weighing" << "Txt_Pelak" << "\u06F1\u06F2\u06F3\u06F4\u06F5" << "12345";
+    QTest::newRow("main window, serial search") << 3 << "main"
+                                                << "Txt_serial"
+                                                << "\u06F1\u06F2"
+                                                << "12";
+    QTest::newRow("main window, plate search") << 3 << "main"
+                                               << "Txt_Pelak"
+                                               << "\u06F7\u0664"
+                                               << "74";
+    QTest::newRow("weighing form, plate") << 3 << "weighing"
+                                          << "Txt_Pelak"
+                                          << "\u06F3\u06F8"
+                                          << "38";
+    QTest::newRow("weighing form, goods code") << 3 << "weighing"
+                                               << "Code_Kala"
+                                               << "\u06F7"
+                                               << "7";
+    QTest::newRow("edition 1 weighing form, plate") << 1 << "weighing"
+                                                    << "Txt_Pelak"
+                                                    << "\u06F1\u06F2\u06F3\u06F4\u06F5"
+                                                    << "12345";
 }
 
 // Typed with the Persian layout, a digit lands in the box as the digit 0 to 9
@@ -293,12 +317,18 @@ void TestOperatorView::signedWeightsReadLeftToRight_data() {
     QTest::addColumn<int>("edition");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
-    QTest::newRow("main window, live weight") << 3 << "main" << "Btn_Weight";
-    QTest::newRow("edition 1 main window, live weight") << 1 << "main" << "Btn_Weight";
-    QTest::newRow("weighing form, first weight") << 3 << "weighing" << "Txt_1W";
-    QTest::newRow("weighing form, second weight") << 3 << "weighing" << "Txt_2W";
-    QTest::newRow("edition 1 weighing form, first weight") << 1 << "weighing" << "Txt_1W";
-    QTest::newRow("edition 1 weighing form, second weight") << 1 << "weighing" << "Txt_2W";
+    QTest::newRow("main window, live weight") << 3 << "main"
+                                              << "Btn_Weight";
+    QTest::newRow("edition 1 main window, live weight") << 1 << "main"
+                                                        << "Btn_Weight";
+    QTest::newRow("weighing form, first weight") << 3 << "weighing"
+                                                 << "Txt_1W";
+    QTest::newRow("weighing form, second weight") << 3 << "weighing"
+                                                  << "Txt_2W";
+    QTest::newRow("edition 1 weighing form, first weight") << 1 << "weighing"
+                                                           << "Txt_1W";
+    QTest::newRow("edition 1 weighing form, second weight") << 1 << "weighing"
+                                                            << "Txt_2W";
 }
 
 // A weight below zero reads "-120" in the right-to-left windows, as on the

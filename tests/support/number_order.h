@@ -24,7 +24,8 @@ inline bool minusDrawnLeft(const QPixmap &drawn, const QColor &text, int margin 
     const QRect inner = image.rect().adjusted(margin, margin, -margin, -margin);
     auto ink = [&](int x, int y) {
         const QColor c(image.pixel(x, y));
-        return qAbs(c.red() - text.red()) + qAbs(c.green() - text.green()) + qAbs(c.blue() - text.blue()) < 120;
+        return qAbs(c.red() - text.red()) + qAbs(c.green() - text.green()) + qAbs(c.blue() - text.blue()) <
+               120;
     };
     int left = -1, top = INT_MAX, bottom = -1;
     for (int x = inner.left(); x <= inner.right(); ++x)
@@ -47,9 +48,8 @@ inline bool minusDrawnLeft(const QPixmap &drawn, const QColor &text, int margin 
     return (firstBottom - firstTop + 1) * 3 < bottom - top + 1;
 }
 
-
 // The same for the number a control shows, in the colour it writes text in.
 inline bool minusDrawnLeft(QWidget *w) {
-    return minusDrawnLeft(w->grab(),
-                          w->palette().color(qobject_cast<QLineEdit *>(w) ? QPalette::Text : QPalette::ButtonText));
+    return minusDrawnLeft(
+        w->grab(), w->palette().color(qobject_cast<QLineEdit *>(w) ? QPalette::Text : QPalette::ButtonText));
 }
