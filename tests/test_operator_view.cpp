@@ -5,10 +5,12 @@
 // right.
 
 #include "edition1/frm_new.h"
+#include "platform/data_combo.h"
 #include "platform/data_grid.h"
 #include "platform/enter_key.h"
 #include "platform/qt_translation.h"
 #include "platform/seams.h"
+#include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
@@ -20,7 +22,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -79,6 +83,7 @@ private slots:
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
     void enterStaysWithBoxesThatTakeIt();
+    void loginWithPersianDigitsAndEnter();
     void persianDigitsInWindows_data();
     void persianDigitsInWindows();
     void signedWeightsReadLeftToRight_data();
@@ -263,6 +268,32 @@ void TestOperatorView::enterStaysWithBoxesThatTakeIt() {
 
     for (const auto &s : spies)
         QCOMPARE(s->count(), 0);
+}
+
+// The password typed with the Persian layout, Enter in the password box
+// logs in: the box's own Enter, no button pressed.
+void TestOperatorView::loginWithPersianDigitsAndEnter() {
+    m_folder = std::make_unique<TestFolder>();
+    // The window deletes itself when it closes after the login.
+    QPointer<FrmLogin> login = new FrmLogin;
+    auto guard = qScopeGuard([&login] { delete login.data(); });
+    login->show();
+    login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(login.data()));
+    QSignalSpy loggedIn(login.data(), &FrmLogin::loggedIn);
+    QSignalSpy ok(child<QPushButton>(login.data(), "Cmd_OK"), &QPushButton::clicked);
+    QSignalSpy exit(child<QPushButton>(login.data(), "Cmd_Exit"), &QPushButton::clicked);
+    child<DataCombo>(login.data(), "DataCombo1")->setText(QString::fromUtf8(TestFolder::AdminName));
+    auto *password = child<QLineEdit>(login.data(), "Text1");
+    password->setFocus();
+    typeText(password, QStringLiteral("\u06F1\u06F2\u06F3\u06F4")); // the password 1234
+    QCOMPARE(password->text(), QString::fromUtf8(TestFolder::AdminPassword));
+    QTest::keyClick(password, Qt::Key_Return);
+    QVERIFY(seam::testing::shown().isEmpty());
+    QCOMPARE(loggedIn.count(), 1);
+    QCOMPARE(shared().UserName, QString::fromUtf8(TestFolder::AdminName));
+    QCOMPARE(ok.count(), 0);
+    QCOMPARE(exit.count(), 0);
 }
 
 // ------------------------------------------------------ Persian digits
