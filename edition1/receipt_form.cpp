@@ -142,6 +142,8 @@ ReceiptForm::ReceiptForm(const QString &name, const QString &caption, const QStr
     for (QLineEdit *w : {Txt_1W, Txt_2W}) {
         w->setText(QStringLiteral("0"));
         w->setFont(titr(26.25));
+        // A weight reads left to right, a sign in front ("-12340").
+        w->setLayoutDirection(Qt::LeftToRight);
         w->setValidator(new TypedLength(6, w));
         w->setReadOnly(true);
         w->installEventFilter(this);

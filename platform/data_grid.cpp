@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QtMath>
@@ -166,6 +167,16 @@ public:
             Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask, text->bounds, textRect);
         text->layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
         painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A number reads left to right, a sign in front ("-12,340"), in the
+        // right-to-left list too.
+        static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9,.]*$"));
+        if (number.match(option->text).hasMatch())
+            option->direction = Qt::LeftToRight;
     }
 
 private:

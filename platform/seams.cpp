@@ -24,6 +24,7 @@ struct TestState {
     QStringList pages;
     QList<QStringList> programs;
     QList<QWidget *> modals;
+    QList<ExistingFile> saveDialogs;
     int ends = 0;
     QDateTime now;
 };
@@ -80,11 +81,16 @@ QString openFileName(QWidget *parent, const QString &title, const QString &filte
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
-QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir)
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir,
+                     ExistingFile existing)
 {
-    if (state().enabled)
+    if (state().enabled) {
+        state().saveDialogs.append(existing);
         return state().fileNames.isEmpty() ? QString() : state().fileNames.takeFirst();
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    }
+    const QFileDialog::Options options =
+        existing == ExistingFile::CallerChecks ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(parent, title, dir, filter, nullptr, options);
 }
 
 void openPage(const QString &pathOrUrl)
@@ -162,6 +168,7 @@ void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
 void answer(bool yes) { state().answers.append(yes); }
 void fileName(const QString &name) { state().fileNames.append(name); }
+QList<ExistingFile> saveDialogs() { return state().saveDialogs; }
 const QList<Shown> &shown() { return state().shown; }
 QStringList pagesOpened() { return state().pages; }
 QList<QStringList> programsStarted() { return state().programs; }
@@ -176,6 +183,7 @@ void clear()
     s.pages.clear();
     s.programs.clear();
     s.modals.clear();
+    s.saveDialogs.clear();
     s.ends = 0;
 }
 void setNow(const QDateTime &t) { state().now = t; }

@@ -28,9 +28,15 @@ void message(QWidget *parent, const QString &text, const QString &title, Icon ic
 // A Yes/No question; true for Yes.
 bool ask(QWidget *parent, const QString &text, const QString &title, Icon icon);
 
+// Who asks about an existing file chosen in a save dialog: the dialog, or the
+// caller, which checks for it and says so itself (the dialog then does not
+// ask too, so the operator never gets two questions on one file).
+enum class ExistingFile { DialogAsks, CallerChecks };
+
 // File dialogs; an empty result means the user cancelled.
 QString openFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir = {});
-QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir = {});
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir = {},
+                     ExistingFile existing = ExistingFile::DialogAsks);
 
 // Opens a page (a help file) with the system's viewer, or a web address.
 void openPage(const QString &pathOrUrl);
@@ -56,6 +62,9 @@ bool enabled();
 void answer(bool yes);
 // Names for the next file dialogs, in order; none queued means cancelled.
 void fileName(const QString &name);
+// Who was to ask about an existing file, for each save dialog since the last
+// clear().
+QList<ExistingFile> saveDialogs();
 // What was shown since the last clear().
 const QList<Shown> &shown();
 QStringList pagesOpened();

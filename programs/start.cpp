@@ -2,6 +2,8 @@
 
 #include "admin/admin_windows.h"
 #include "edition1/edition1_windows.h"
+#include "platform/enter_key.h"
+#include "platform/qt_translation.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
 #include "station/login/frm_login.h"
@@ -41,6 +43,10 @@ int startProgram(int argc, char **argv, int edition)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installPersianFonts();
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
+    // Qt's own buttons and dialogs speak Persian; Enter presses the focused
+    // button in every window.
+    loadQtPersianTranslation();
+    installEnterPressesButtons();
     // The program ends by its exit buttons, not when its last window closes
     // (the login closes before the main window opens).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -265,8 +265,16 @@ private slots:
         QTest::newRow("minus") << int('-') << 0 << int('-');
         QTest::newRow("decimal point") << int('.') << 0 << int('.');
         QTest::newRow("comma") << int(',') << 0 << int(',');
-        QTest::newRow("Persian digit one") << 0x06F1 << 0 << 0x06F1;
+        // The digits of the Persian keyboard and the Arabic-Indic ones are
+        // delivered as the digits 0 to 9 of the same value.
+        for (int d = 0; d <= 9; ++d) {
+            QTest::addRow("Persian digit %d", d) << 0x06F0 + d << '0' + d << '0' + d;
+            QTest::addRow("Arabic-Indic digit %d", d) << 0x0660 + d << '0' + d << '0' + d;
+        }
         QTest::newRow("Persian letter beh") << 0x0628 << 0 << 0x0628;
+        QTest::newRow("Arabic percent sign") << 0x066A << 0 << 0x066A;
+        QTest::newRow("Persian decimal separator") << 0x066B << 0 << 0x066B;
+        QTest::newRow("Persian thousands separator") << 0x066C << 0 << 0x066C;
     }
 
     void filterNumberKey() {
@@ -304,9 +312,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::newRow("Persian letter") << QStringLiteral("\u0628") << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::newRow("Persian digit") << QStringLiteral("\u06F5") << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::newRow("Arabic-Indic digit")
-            << QStringLiteral("\u0665") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Persian thousands separator")
+            << QStringLiteral("\u066C") << Qt::KeyboardModifiers(Qt::NoModifier);
         QTest::newRow("zero-width non-joiner, Ctrl+Shift")
             << QStringLiteral("\u200C") << (Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("character above 0x7FFF")
@@ -324,6 +331,42 @@ private slots:
         typeText(&box, text, modifiers);
         typeText(&box, QStringLiteral("7"));
         QCOMPARE(box.text(), QStringLiteral("7"));
+    }
+
+    // Digits typed with the Persian keyboard layout land in the box as the
+    // digits 0 to 9, in the order typed, next to Latin ones.
+    void numberBoxTakesPersianDigits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Persian digits") << QStringLiteral("\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9\u06F0")
+                                        << QStringLiteral("1234567890");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0660\u0661\u0662\u0669")
+                                             << QStringLiteral("0129");
+        QTest::newRow("mixed with Latin digits") << QStringLiteral("4\u06F25\u06609") << QStringLiteral("42509");
+        QTest::newRow("letters still refused") << QStringLiteral("\u06F1\u0628\u06F2-") << QStringLiteral("12");
+    }
+
+    void numberBoxTakesPersianDigits() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit box;
+        box.setMaxLength(20);
+        installNumberFilter(&box);
+        QSignalSpy edits(&box, &QLineEdit::textEdited);
+        for (QChar c : typed)
+            typeText(&box, QString(c));
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(edits.count(), shown.size());
+    }
+
+    // The line edit of an editable list takes them the same way.
+    void numberListTakesPersianDigits() {
+        QComboBox combo;
+        combo.setEditable(true);
+        installNumberFilter(combo.lineEdit());
+        typeText(&combo, QStringLiteral("\u06F3"));
+        typeText(&combo, QStringLiteral("\u0667"));
+        QCOMPARE(combo.currentText(), QStringLiteral("37"));
     }
 
     void numberBoxShortcuts() {

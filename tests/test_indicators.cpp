@@ -15,6 +15,7 @@
 #include "platform/serial_port.h"
 #include "station/shared_state.h"
 #include "support/fixture.h"
+#include "support/number_order.h"
 #include "support/pty_pair.h"
 
 #include <QComboBox>
@@ -220,6 +221,7 @@ private slots:
     void captureCopy();
     void libraryCopyIsConsistent();
 
+    void liveTestWeightReadsLeftToRight();
     void liveTestThroughPort_data();
     void liveTestThroughPort();
     void liveDecoder_data();
@@ -590,10 +592,13 @@ void TestIndicators::captureCopy() {
     QVERIFY(QDir().mkpath(t.folder.file("send")));
     if (targetExists)
         writeFile(target, "keep");
+    seam::testing::clear();
     if (!cancelled)
         seam::testing::fileName(target);
 
     t.button("Command4")->click();
+    // The tool checks for an existing file itself: the dialog does not ask too.
+    QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::CallerChecks});
 
     if (refused) {
         QCOMPARE(seam::testing::shown().size(), 1);
@@ -627,8 +632,10 @@ void TestIndicators::libraryCopyIsConsistent() {
     }
 
     const QByteArray before = fileBytes(target);
+    seam::testing::clear();
     seam::testing::fileName(target);
     t.button("Command5")->click();
+    QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::CallerChecks});
     QVERIFY(t.shown(kCopyRefused, QStringLiteral("هشدار"), seam::Icon::Critical));
     QCOMPARE(fileBytes(target), before);
 }
@@ -648,6 +655,19 @@ void TestIndicators::liveTestThroughPort_data() {
                                << "3200";
     QTest::newRow("comma-separated status")
         << 5 << QByteArray("ST,GS,+00679.4Kg\r\nUS,GS,+00680.0Kg\r\n") << "680";
+}
+
+// A weight below zero reads "-120" as on the indicator, never "120-", in the
+// right-to-left program.
+void TestIndicators::liveTestWeightReadsLeftToRight() {
+    const Qt::LayoutDirection before = QApplication::layoutDirection();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    {
+        Tool t;
+        t.button("Command3")->setText(QStringLiteral("-120"));
+        QVERIFY(minusDrawnLeft(t.button("Command3")));
+    }
+    QApplication::setLayoutDirection(before);
 }
 
 // A library model tested on a port: the list offers only that model while the

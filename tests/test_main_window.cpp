@@ -923,13 +923,10 @@ void TestMainWindow::layoutPositions() {
         const char *name, *from;
         int offset;
     } chain[] = {
-        {"Lbl_Exit", "Btn_Exit", 350},         {"Btn_user", "Btn_Exit", -1600},
-        {"Lbl_User", "Btn_Exit", -1500},       {"Btn_Help", "Btn_user", -1600},
-        {"Lbl_Help", "Btn_user", -1300},       {"Btn_seting", "Btn_Help", -1700},
-        {"Lbl_Seting", "Btn_Help", -1500},     {"Btn_View", "Btn_seting", -1700},
-        {"Lbl_View", "Btn_seting", -1600},     {"Btn_Print", "Btn_View", -1600},
-        {"Lbl_Print", "Btn_View", -1450},      {"Btn_New", "Btn_Print", -1800},
-        {"Lbl_New", "Btn_Print", -1700},       {"Mask_date", "Txt_serial", -1500},
+        {"Btn_user", "Btn_Exit", -1600},       {"Btn_Help", "Btn_user", -1600},
+        {"Btn_seting", "Btn_Help", -1700},     {"Btn_View", "Btn_seting", -1700},
+        {"Btn_Print", "Btn_View", -1600},      {"Btn_New", "Btn_Print", -1800},
+        {"Mask_date", "Txt_serial", -1500},
         {"Lbl_date", "Lbl_serial", -1500},     {"Txt_Pelak", "Mask_date", -1500},
         {"Lbl_Pelak", "Lbl_date", -1500},      {"Lbl_Pelak_t", "Lbl_Pelak", -1000},
         {"DtaC_Moshtari", "Txt_Pelak", -3900}, {"Lbl_moshtari", "Lbl_Pelak", -2700},
@@ -942,6 +939,16 @@ void TestMainWindow::layoutPositions() {
         QWidget *w = control<QWidget>(c.name);
         QCOMPARE(w->parentWidget(), control<QWidget>(c.from)->parentWidget());
         COMPARE_TWIPS(twipsLeft(w), twipsLeft(control<QWidget>(c.from)) + c.offset);
+    }
+    // Each toolbar caption is centred under its button.
+    const char *const toolbar[][2] = {{"Lbl_Exit", "Btn_Exit"},     {"Lbl_User", "Btn_user"},
+                                      {"Lbl_Help", "Btn_Help"},     {"Lbl_Seting", "Btn_seting"},
+                                      {"Lbl_View", "Btn_View"},     {"Lbl_Print", "Btn_Print"},
+                                      {"Lbl_New", "Btn_New"}};
+    for (const auto &t : toolbar) {
+        const QRect label = control<QWidget>(t[0])->geometry(), button = control<QWidget>(t[1])->geometry();
+        QVERIFY2(qAbs(label.center().x() - button.center().x()) <= 1, t[0]);
+        QVERIFY2(label.top() > button.bottom(), t[0]);
     }
     // The toolbar lies on the panel, the search fields on the frame.
     QCOMPARE(control<QWidget>("Btn_Exit")->parentWidget(), static_cast<QWidget *>(panel));

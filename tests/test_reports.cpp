@@ -620,6 +620,8 @@ private slots:
         seam::testing::clear();
         QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
         QVERIFY(seam::testing::shown().isEmpty());
+        // Nothing here asks about an existing file: the dialog does.
+        QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::DialogAsks});
         seam::testing::fileName(f.file(QStringLiteral("saved")));
         QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
         QVERIFY(QFile::exists(f.file(QStringLiteral("saved.pdf"))));

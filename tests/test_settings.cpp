@@ -536,8 +536,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("an older backup");
         }
+        seam::testing::clear();
         seam::testing::fileName(target);
         child<QPushButton>(w, "Cmd_RunBackup")->click();
+        // The window says itself that the file exists; the dialog does not ask too.
+        QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::CallerChecks});
         QCOMPARE(seam::testing::shown().size(), 1);
         QCOMPARE(seam::testing::shown()[0].text, kBackupExists);
         QCOMPARE(seam::testing::shown()[0].title, QStringLiteral("هشدار"));

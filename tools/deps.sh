@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libsqlcipher-dev libssl-dev
-  fonts-farsiweb fonts-noto-core
+  fonts-farsiweb fonts-noto-core qt6-translations-l10n
   socat poppler-utils
 )
 missing=()

@@ -287,7 +287,7 @@ void FrmTestIndicator::addCaptureRow() {
 }
 
 void FrmTestIndicator::saveCopy(const QString &filter, const std::function<bool(const QString &)> &copyTo) {
-    const QString name = seam::saveFileName(this, QString(), filter);
+    const QString name = seam::saveFileName(this, QString(), filter, {}, seam::ExistingFile::CallerChecks);
     if (name.isEmpty())
         return;
     // Never over an existing file; the name is used as the dialog gave it.

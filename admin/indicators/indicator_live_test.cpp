@@ -11,6 +11,7 @@
 #include "platform/data_control.h"
 #include "platform/seams.h"
 #include "platform/serial_port.h"
+#include "station/common/number_display.h"
 #include "station/common/number_reading.h"
 #include "station/main_window/live_weight.h"
 
@@ -58,7 +59,9 @@ void FrmTestIndicator::buildTestTab(QWidget *page) {
     auto *weightCaption = label(QString(), QStringLiteral("نمايش وزن"), page);
     weightCaption->setAlignment(Qt::AlignCenter);
     place(weightCaption, 150, 200, 7200, 330);
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("123456"), page);
+    // The weight reads left to right, a sign in front, as on the indicator.
+    Command3 = new NumberDisplay(QStringLiteral("Command3"), page);
+    Command3->setText(QStringLiteral("123456"));
     Command3->setFont(QFont(QStringLiteral("B Titr"), 72, QFont::Bold));
     place(Command3, 150, 600, 7200, 3600);
 

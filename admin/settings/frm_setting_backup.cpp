@@ -52,7 +52,8 @@ void FrmSetting::buildDatabaseTab(QWidget *page) {
 
 void FrmSetting::onRunBackup() {
     const QString target =
-        seam::saveFileName(this, QStringLiteral("مسير ذخيره فايل پشتيبان را مشخص نماييد"), kFilter);
+        seam::saveFileName(this, QStringLiteral("مسير ذخيره فايل پشتيبان را مشخص نماييد"), kFilter, {},
+                           seam::ExistingFile::CallerChecks);
     if (target.isEmpty())
         return;
     setEnabled(false);

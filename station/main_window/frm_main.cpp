@@ -5,6 +5,7 @@
 #include "platform/data_grid.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
+#include "station/common/number_display.h"
 #include "station/common/number_filter.h"
 #include "station/common/number_reading.h"
 #include "station/common/number_words.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,10 @@ QString numberCondition(const char *field, const QString &text)
 }
 
 using twips::place;
+
+// The side of a toolbar button's picture, in pixels; the button is 1150
+// twips (about 77 pixels) square.
+constexpr int kToolPicture = 56;
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
@@ -133,7 +139,8 @@ void FrmMain::buildControls()
 
     Lbl_Weight = label(QStringLiteral("Lbl_Weight"), QStringLiteral("وزن قرار گرفته روي باسكول"), Menu_Panel);
     place(Lbl_Weight, 430, 60, 3000, 300);
-    Btn_Weight = button(QStringLiteral("Btn_Weight"), QStringLiteral("123456"), {}, Menu_Panel);
+    Btn_Weight = new NumberDisplay(QStringLiteral("Btn_Weight"), Menu_Panel);
+    Btn_Weight->setText(QStringLiteral("123456"));
     Btn_Weight->setFont(QFont(QStringLiteral("B Titr"), 48, QFont::Bold));
     Btn_Weight->setFocusPolicy(Qt::NoFocus);
     place(Btn_Weight, 200, 380, 3400, 1450);
@@ -143,22 +150,26 @@ void FrmMain::buildControls()
     struct Tool {
         QPushButton **button;
         QLabel **label;
-        const char *name, *labelName, *text, *tip;
+        const char *name, *labelName, *text, *tip, *picture;
     };
     const Tool tools[] = {
-        {&Btn_New, &Lbl_New, "Btn_New", "Lbl_New", "قبض جديد", "ثبت قبض جديد"},
-        {&Btn_Print, &Lbl_Print, "Btn_Print", "Lbl_Print", "گزارشات", "چاپ قبض انتخاب شده"},
-        {&Btn_View, &Lbl_View, "Btn_View", "Lbl_View", "مشاهده قبض", "مشاهده قبض انتخاب شده"},
-        {&Btn_seting, &Lbl_Seting, "Btn_seting", "Lbl_Seting", "تنظيمات", "تنظيمات"},
-        {&Btn_Help, &Lbl_Help, "Btn_Help", "Lbl_Help", "راهنما", "راهنماي نرم افزار"},
-        {&Btn_user, &Lbl_User, "Btn_user", "Lbl_User", "تغيير كاربر", "خروج و ورود کاربران"},
-        {&Btn_Exit, &Lbl_Exit, "Btn_Exit", "Lbl_Exit", "خروج", "خروج از برنامه"},
+        {&Btn_New, &Lbl_New, "Btn_New", "Lbl_New", "قبض جديد", "ثبت قبض جديد", "new"},
+        {&Btn_Print, &Lbl_Print, "Btn_Print", "Lbl_Print", "گزارشات", "چاپ قبض انتخاب شده", "reports"},
+        {&Btn_View, &Lbl_View, "Btn_View", "Lbl_View", "مشاهده قبض", "مشاهده قبض انتخاب شده", "view"},
+        {&Btn_seting, &Lbl_Seting, "Btn_seting", "Lbl_Seting", "تنظيمات", "تنظيمات", "settings"},
+        {&Btn_Help, &Lbl_Help, "Btn_Help", "Lbl_Help", "راهنما", "راهنماي نرم افزار", "help"},
+        {&Btn_user, &Lbl_User, "Btn_user", "Lbl_User", "تغيير كاربر", "خروج و ورود کاربران", "user"},
+        {&Btn_Exit, &Lbl_Exit, "Btn_Exit", "Lbl_Exit", "خروج", "خروج از برنامه", "exit"},
     };
     for (const Tool &t : tools) {
-        // Picture buttons: the caption sits in the label under the button.
-        *t.button = button(QLatin1String(t.name), QString::fromUtf8(t.text), QString::fromUtf8(t.tip), Menu_Panel);
+        // Picture buttons: the button shows its picture, the caption sits in
+        // the label under it (and names the button for screen readers).
+        *t.button = button(QLatin1String(t.name), QString(), QString::fromUtf8(t.tip), Menu_Panel);
         (*t.button)->setMinimumSize(1, 1);
+        (*t.button)->setAccessibleName(QString::fromUtf8(t.text));
+        (*t.button)->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(t.picture))));
         place(*t.button, 0, 200, 1150, 1150);
+        (*t.button)->setIconSize(QSize(kToolPicture, kToolPicture));
         *t.label = label(QLatin1String(t.labelName), QString::fromUtf8(t.text), Menu_Panel);
         place(*t.label, 0, 1450, 1300, 350);
     }
@@ -497,20 +508,25 @@ void FrmMain::applyLayout(double W, double H, double L)
     auto left = [](QWidget *w) { return double(twips::fromPixels(w->x())); };
 
     setWidth(Menu_Panel, W - 200);
+    // Each toolbar caption is centred under its button, whatever the
+    // widths of the two.
+    auto centreUnder = [](QLabel *label, QWidget *button) {
+        label->move(button->x() + (button->width() - label->width()) / 2, label->y());
+    };
     setLeft(Btn_Exit, W - 1800);
-    setLeft(Lbl_Exit, left(Btn_Exit) + 350);
+    centreUnder(Lbl_Exit, Btn_Exit);
     setLeft(Btn_user, left(Btn_Exit) - 1600);
-    setLeft(Lbl_User, left(Btn_Exit) - 1500);
+    centreUnder(Lbl_User, Btn_user);
     setLeft(Btn_Help, left(Btn_user) - 1600);
-    setLeft(Lbl_Help, left(Btn_user) - 1300);
+    centreUnder(Lbl_Help, Btn_Help);
     setLeft(Btn_seting, left(Btn_Help) - 1700);
-    setLeft(Lbl_Seting, left(Btn_Help) - 1500);
+    centreUnder(Lbl_Seting, Btn_seting);
     setLeft(Btn_View, left(Btn_seting) - 1700);
-    setLeft(Lbl_View, left(Btn_seting) - 1600);
+    centreUnder(Lbl_View, Btn_View);
     setLeft(Btn_Print, left(Btn_View) - 1600);
-    setLeft(Lbl_Print, left(Btn_View) - 1450);
+    centreUnder(Lbl_Print, Btn_Print);
     setLeft(Btn_New, left(Btn_Print) - 1800);
-    setLeft(Lbl_New, left(Btn_Print) - 1700);
+    centreUnder(Lbl_New, Btn_New);
     setLeft(Lbl_Weight, L + 430);
     setLeft(Btn_Weight, L + 200);
     setLeft(Lbl_Kg, L + 1450);
