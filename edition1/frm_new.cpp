@@ -55,10 +55,12 @@ void FrmNew::onPlateChanged() {
 
 void FrmNew::lookUp(double plate) {
     try {
-        // Any day: an open receipt begun yesterday is completed today.
+        // Any day: an open receipt begun yesterday is completed today. Of
+        // two open receipts of the plate the newest is completed; the
+        // plate's index gives them in that order without a sort.
         Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") +
                                 PlainNumberText(plate) + QStringLiteral(" and Compelet=") +
-                                QStringLiteral("0"));
+                                QStringLiteral("0 order by Tarikh desc, id desc"));
         Adodc1->refresh();
         if (Adodc1->recordset().isEmpty())
             prepareNewReceipt(plate);
@@ -188,9 +190,13 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
         }
         setReceiptFields(row);
         row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
+    }, [&](Recordset &row) {
+        // Read before the commit: a save that reports a failure has stored
+        // nothing, so saving again never makes a second receipt.
+        seam::failurePoint("saved receipt");
+        *complete = row.field(QStringLiteral("Compelet")).toInt() == 1;
+        *id = IsNewGhabz ? row.integer(QStringLiteral("id")) : existing;
     });
-    *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
-    *id = IsNewGhabz ? rs.integer(QStringLiteral("id")) : existing;
     // Counted once the receipt is really stored.
     if (IsNewGhabz)
         raiseReceiptCounter();

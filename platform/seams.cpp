@@ -26,6 +26,7 @@ struct TestState {
     QList<QWidget *> modals;
     int ends = 0;
     QDateTime now;
+    QStringList failures;
 };
 TestState &state()
 {
@@ -157,6 +158,12 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
+void failurePoint(const char *name)
+{
+    if (state().enabled && state().failures.removeOne(QLatin1String(name)))
+        throw DataError(QStringLiteral("%1 failed").arg(QLatin1String(name)));
+}
+
 namespace testing {
 void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
@@ -177,7 +184,9 @@ void clear()
     s.programs.clear();
     s.modals.clear();
     s.ends = 0;
+    s.failures.clear();
 }
 void setNow(const QDateTime &t) { state().now = t; }
+void failAt(const QString &name) { state().failures.append(name); }
 } // namespace testing
 } // namespace seam

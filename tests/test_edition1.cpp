@@ -159,7 +159,7 @@ private slots:
     void emptyWeightAsFirstWeighing();
     void saveRefusals_data();
     void saveRefusals();
-    void firstOfTwoOpenReceipts();
+    void newestOfTwoOpenReceipts();
     void handOffPickUp();
     void handOffRealTime();
 
@@ -173,6 +173,8 @@ private slots:
     void viewPlateRefused();
     void viewPassingThroughRestamps();
     void viewMissingReceiptAddsNothing();
+    void saveFailureStoresNothing_data();
+    void saveFailureStoresNothing();
 
     // master data
     void defineControls();
@@ -547,20 +549,23 @@ void TestEdition1::saveRefusals() {
     QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), w1);
 }
 
-void TestEdition1::firstOfTwoOpenReceipts() {
+// Two open receipts of one plate: the newest is completed, whichever the
+// plate's index gives first.
+void TestEdition1::newestOfTwoOpenReceipts() {
     Receipt older;
     older.tarikh = 14030630;
+    older.firstw = 9000;
     const qint64 a = addReceipt(f(), older);
     const qint64 b = addReceipt(f(), Receipt{});
-    const qint64 first =
-        f().scalar(QStringLiteral("select * from TblMain where Khodroid=12345 and Compelet=0")).toLongLong();
     auto form = shownWindow<edition1::FrmNew>();
     QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), QStringLiteral("12000"));
     m_live = QStringLiteral("3000");
     form->on2WReading();
     form->onSave();
-    QCOMPARE(column(f(), first, "Compelet").toInt(), 1);
-    QCOMPARE(column(f(), first == a ? b : a, "Compelet").toInt(), 0);
+    QCOMPARE(column(f(), b, "Compelet").toInt(), 1);
+    QCOMPARE(column(f(), b, "Secendw").toInt(), 3000);
+    QCOMPARE(column(f(), a, "Compelet").toInt(), 0);
     QCOMPARE(receipts(f()), 2);
 }
 
@@ -763,6 +768,60 @@ void TestEdition1::viewPassingThroughRestamps() {
     QCOMPARE(column(f(), id, "Datefw").toString(), TodayText);
     QCOMPARE(column(f(), id, "Timefw").toString(), QStringLiteral("10:01:30"));
     QCOMPARE(column(f(), id, "Firstw").toDouble(), 12000.0);
+}
+
+// A step of the save that fails after the row's statement ran (reading the
+// row back, reading what the save needs of it, the commit): the operator is
+// told nothing was stored, and nothing was, so the save done again stores
+// the visit once.
+void TestEdition1::saveFailureStoresNothing_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form, or the weighing form
+    QTest::addColumn<QString>("failure");
+    for (const char *failure : {"read back", "saved receipt", "commit"}) {
+        QTest::addRow("weighing form, %s", failure) << false << QString::fromLatin1(failure);
+        QTest::addRow("view form, %s", failure) << true << QString::fromLatin1(failure);
+    }
+}
+
+void TestEdition1::saveFailureStoresNothing() {
+    QFETCH(bool, view);
+    QFETCH(QString, failure);
+    const QString before = counter();
+    std::unique_ptr<edition1::ReceiptForm> form;
+    qint64 id = 0;
+    if (view) {
+        id = addReceipt(f(), Receipt{});
+        shared().SelectedReceiptId = qint32(id);
+        form = shownWindow<edition1::FrmView>();
+        m_live = QStringLiteral("4000");
+        form->on2WReading();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("23456"));
+        child<DataCombo>(form.get(), "DtaC_Kala")->setText(Barley);
+        child<DataCombo>(form.get(), "DtaC_Moshtari")->setText(Ahmadi);
+        m_live = QStringLiteral("15000");
+        form->on1WReading();
+    }
+    seam::testing::clear();
+    seam::testing::failAt(failure);
+    form->onSave();
+    QCOMPARE(texts(), QStringList{SaveError});
+    QCOMPARE(receipts(f()), view ? 1 : 0);
+    if (view)
+        QCOMPARE(column(f(), id, "Secendw").toInt(), 0);
+    QCOMPARE(counter(), before);
+    QCOMPARE(m_refreshes, 0);
+
+    // Saved again, the visit is stored once.
+    seam::testing::clear();
+    seam::testing::answer(false); // no print
+    form->onSave();
+    QCOMPARE(texts(), QStringList{view ? PrintQuestion : Saved});
+    QCOMPARE(receipts(f()), 1);
+    QCOMPARE(counter().toInt(), before.toInt() + (view ? 0 : 1));
+    if (view)
+        QCOMPARE(column(f(), id, "Secendw").toInt(), 4000);
 }
 
 void TestEdition1::viewMissingReceiptAddsNothing() {

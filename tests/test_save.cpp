@@ -505,22 +505,34 @@ void TestSave::editModeBackToOpen() {
     QCOMPARE(::counter(), QStringLiteral("0"));
 }
 
+// The write refused by the file, or a step after the row's statement that
+// fails (reading the row back, reading the new receipt's id, the commit):
+// a save that tells of a failure has stored nothing, so that saving again
+// stores the visit once.
 void TestSave::failingWrite_data() {
     QTest::addColumn<bool>("openReceipt");
-    QTest::newRow("new receipt") << false;
-    QTest::newRow("open receipt") << true;
+    QTest::addColumn<QString>("failure"); // a failure point, or "" for a refusing trigger
+    for (const char *failure : {"", "read back", "saved receipt", "commit"}) {
+        const char *name = *failure ? failure : "write refused";
+        QTest::addRow("new receipt, %s", name) << false << QString::fromLatin1(failure);
+        QTest::addRow("open receipt, %s", name) << true << QString::fromLatin1(failure);
+    }
 }
 
 void TestSave::failingWrite() {
     QFETCH(bool, openReceipt);
+    QFETCH(QString, failure);
     const qint64 id = openReceipt ? addReceipt(*m_folder, m_ids, Receipt()) : 0;
     Form form;
     fillVisit(form, QStringLiteral("12340"), QStringLiteral("7000"));
     QCOMPARE(form->IsNewGhabz, !openReceipt);
-    m_folder->exec(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
-            .arg(openReceipt ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
+    if (failure.isEmpty())
+        m_folder->exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
+                .arg(openReceipt ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
     seam::testing::clear();
+    if (!failure.isEmpty())
+        seam::testing::failAt(failure);
     form->onSave();
 
     QCOMPARE(seam::testing::shown().size(), 1);
@@ -538,7 +550,8 @@ void TestSave::failingWrite() {
     QCOMPARE(m_refreshes, 0);
 
     // Once the file takes writes again, the same save goes through.
-    m_folder->exec(QStringLiteral("DROP TRIGGER refuse"));
+    if (failure.isEmpty())
+        m_folder->exec(QStringLiteral("DROP TRIGGER refuse"));
     seam::testing::clear();
     form->onSave();
     QCOMPARE(receipts(*m_folder), 1);

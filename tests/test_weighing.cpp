@@ -251,7 +251,7 @@ void TestWeighing::plateEntry() {
     QVERIFY(form->IsNewGhabz);
     QCOMPARE(
         form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
-        QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0"));
+        QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0 order by id desc"));
     // A new receipt: every list "-" (the reserved rows, id 1), codes empty,
     // both weighings 0, the focus left in the letter box.
     for (const char *l :
@@ -323,13 +323,15 @@ void TestWeighing::lookup() {
 }
 
 void TestWeighing::foundReceiptFillsForSecondWeighing() {
-    // Two open receipts of today: the first the query returns is used.
+    // Two open receipts of today: the newest is completed.
+    Receipt earlier;
+    earlier.harf = QStringLiteral("د");
+    earlier.firstw = 9999;
+    earlier.timefw = QStringLiteral("07:00:00");
+    addReceipt(*m_folder, m_ids, earlier);
     Receipt r;
     r.harf = QStringLiteral("ج");
     addReceipt(*m_folder, m_ids, r);
-    Receipt later = r;
-    later.firstw = 9999;
-    addReceipt(*m_folder, m_ids, later);
     Form form;
     for (const char *code : {"Code_Kala", "Code_Moshtari"})
         form.box(QLatin1String(code))->setText(QStringLiteral("99"));

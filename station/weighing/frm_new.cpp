@@ -371,10 +371,12 @@ void FrmNew::lookUp() {
             Adodc1->setRecordSource(QStringLiteral("select * from TblMain where id=") +
                                     QString::number(shared().SelectedReceiptId));
         else
+            // Of two open receipts of the plate the newest is completed; the
+            // plate's index gives them in that order without a sort.
             Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") +
                                     QString::number(plate) + QStringLiteral(" and Tarikh=") +
                                     QString::number(TodayNum) + QStringLiteral(" and Compelet=") +
-                                    QStringLiteral("0"));
+                                    QStringLiteral("0 order by id desc"));
         Adodc1->refresh();
         if (Adodc1->recordset().isEmpty())
             prepareNewReceipt(plate);

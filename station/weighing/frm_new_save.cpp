@@ -189,8 +189,13 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
             row.setField(QStringLiteral("Datesw"), Date2W);
             row.setField(QStringLiteral("Timesw"), Time2W);
             row.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
+        }, [&](Recordset &row) {
+            // The new receipt's id is read before the commit: a save that
+            // reports a failure has stored nothing, so saving again never
+            // makes a second receipt of the same visit.
+            seam::failurePoint("saved receipt");
+            *id = adding ? row.integer(QStringLiteral("id")) : existing;
         });
-        *id = adding ? rs.integer(QStringLiteral("id")) : existing;
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input: the operator
         // can save again once the data file answers.
