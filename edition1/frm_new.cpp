@@ -119,11 +119,11 @@ void FrmNew::fillFromReceipt() {
     // The stored weighings keep their dates and times until a weight is
     // read or typed again.
     Txt_1W->setText(weightText(rs.field(QStringLiteral("Firstw"))));
-    keep1W();
+    stamp1W();
     Date1W = FormValue::column(Adodc1, QStringLiteral("Datefw"));
     Time1W = FormValue::column(Adodc1, QStringLiteral("Timefw"));
     Txt_2W->setText(weightText(rs.field(QStringLiteral("Secendw"))));
-    keep2W();
+    stamp2W();
     Date2W = fieldText(rs.field(QStringLiteral("Datesw")));
     Time2W = fieldText(rs.field(QStringLiteral("Timesw")));
 }

@@ -171,7 +171,8 @@ private slots:
     void viewCompleteStaysCompleteAtZero();
     void viewPlateRefused_data();
     void viewPlateRefused();
-    void viewPassingThroughRestamps();
+    void passingThroughKeepsStamps_data();
+    void passingThroughKeepsStamps();
     void viewMissingReceiptAddsNothing();
     void saveFailureStoresNothing_data();
     void saveFailureStoresNothing();
@@ -755,19 +756,52 @@ void TestEdition1::viewPlateRefused() {
     QCOMPARE(column(f(), id, "Khodroid").toDouble(), stored);
 }
 
-void TestEdition1::viewPassingThroughRestamps() {
-    const qint64 id = addReceipt(f(), Receipt{});
+void TestEdition1::passingThroughKeepsStamps_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form on a complete receipt, or the weighing form
+    QTest::newRow("weighing form, open receipt") << false;
+    QTest::newRow("view form, complete receipt") << true;
+}
+
+// Passing through the weight boxes of a receipt changes no weight, so the
+// save writes its weighings' dates and times back as they were; a weight
+// read from the scale is stamped with the form's day and the time.
+void TestEdition1::passingThroughKeepsStamps() {
+    QFETCH(bool, view);
+    Receipt r;
+    if (view) {
+        r.secendw = 4000;
+        r.datesw = QStringLiteral("1403/06/31");
+        r.timesw = QStringLiteral("09:40:00");
+        r.compelet = 1;
+    }
+    const qint64 id = addReceipt(f(), r);
     shared().SelectedReceiptId = qint32(id);
-    auto form = shownWindow<edition1::FrmView>();
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    }
     seam::testing::setNow(onDay().addSecs(90));
-    child<QLineEdit>(form.get(), "Txt_1W")->setFocus();
-    child<QLineEdit>(form.get(), "Txt_2W")->setFocus();
-    QCOMPARE(form->Date1W.value().toString(), TodayText);
-    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:01:30"));
+    for (const char *box : {"Txt_1W", "Txt_2W", "Txt_1W", "Txt_2W"})
+        child<QLineEdit>(form.get(), QLatin1String(box))->setFocus(Qt::TabFocusReason);
+    child<QPushButton>(form.get(), "Btn_Save")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->Date1W.value().toString(), QStringLiteral("1403/06/31"));
+    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("08:00:00"));
+    if (!view) {
+        m_live = QStringLiteral("3000");
+        form->on2WReading();
+    }
+    seam::testing::answer(false); // no print
     form->onSave();
-    QCOMPARE(column(f(), id, "Datefw").toString(), TodayText);
-    QCOMPARE(column(f(), id, "Timefw").toString(), QStringLiteral("10:01:30"));
+    QCOMPARE(column(f(), id, "Compelet").toInt(), 1);
     QCOMPARE(column(f(), id, "Firstw").toDouble(), 12000.0);
+    QCOMPARE(column(f(), id, "Datefw").toString(), QStringLiteral("1403/06/31"));
+    QCOMPARE(column(f(), id, "Timefw").toString(), QStringLiteral("08:00:00"));
+    QCOMPARE(column(f(), id, "Secendw").toInt(), view ? 4000 : 3000);
+    QCOMPARE(column(f(), id, "Datesw").toString(), view ? r.datesw : TodayText);
+    QCOMPARE(column(f(), id, "Timesw").toString(), view ? r.timesw : QStringLiteral("10:01:30"));
 }
 
 // A step of the save that fails after the row's statement ran (reading the
