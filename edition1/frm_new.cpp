@@ -183,20 +183,22 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
 
     Recordset &rs = Adodc1->recordset();
     const qint64 existing = IsNewGhabz ? 0 : rs.integer(QStringLiteral("id"));
-    rs.updateInTransaction([&](Recordset &row) {
-        if (IsNewGhabz) {
-            row.addNew();
-            row.setField(QStringLiteral("Tarikh"), TodayNum);
-        }
-        setReceiptFields(row);
-        row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
-    }, [&](Recordset &row) {
-        // Read before the commit: a save that reports a failure has stored
-        // nothing, so saving again never makes a second receipt.
-        seam::failurePoint("saved receipt");
-        *complete = row.field(QStringLiteral("Compelet")).toInt() == 1;
-        *id = IsNewGhabz ? row.integer(QStringLiteral("id")) : existing;
-    });
+    rs.updateInTransaction(
+        [&](Recordset &row) {
+            if (IsNewGhabz) {
+                row.addNew();
+                row.setField(QStringLiteral("Tarikh"), TodayNum);
+            }
+            setReceiptFields(row);
+            row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
+        },
+        [&](Recordset &row) {
+            // Read before the commit: a save that reports a failure has stored
+            // nothing, so saving again never makes a second receipt.
+            seam::failurePoint("saved receipt");
+            *complete = row.field(QStringLiteral("Compelet")).toInt() == 1;
+            *id = IsNewGhabz ? row.integer(QStringLiteral("id")) : existing;
+        });
     // Counted once the receipt is really stored.
     if (IsNewGhabz)
         raiseReceiptCounter();

@@ -400,8 +400,9 @@ private slots:
         TestFolder f;
         f.exec(QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) "
                               "VALUES (7654321, 9000, '1403/07/01', '08:00:00')"));
-        auto c = openSource(f.connStr(), QStringLiteral("select * from QrFixWeight where PelakID=") +
-                                             (adding ? QStringLiteral("1234567") : QStringLiteral("7654321")));
+        auto c =
+            openSource(f.connStr(), QStringLiteral("select * from QrFixWeight where PelakID=") +
+                                        (adding ? QStringLiteral("1234567") : QStringLiteral("7654321")));
         QSignalSpy changed(c.get(), &DataControl::rowChanged);
         Recordset &rs = c->recordset();
         auto fill = [adding](Recordset &row) {

@@ -362,8 +362,8 @@ void TestMainWindow::loadFailures_data() {
     QTest::newRow("not a data file") << "garbage" << true << QStringList{} << 0;
     QTest::newRow("wrong password") << "password" << true << QStringList{} << 0;
     QTest::newRow("receipt view missing") << "view" << true << QStringList{"Adodc3", "Adodc4", "Adodc5"} << 0;
-    QTest::newRow("customer table missing") << "customers" << true << QStringList{"Adodc2", "Adodc3", "Adodc5"}
-                                            << 5;
+    QTest::newRow("customer table missing")
+        << "customers" << true << QStringList{"Adodc2", "Adodc3", "Adodc5"} << 5;
     QTest::newRow("not a data file, no device") << "garbage" << false << QStringList{} << 0;
     QTest::newRow("no device") << "" << false << all << 5;
 }

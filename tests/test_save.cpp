@@ -516,8 +516,8 @@ void TestSave::viewedReceiptKeepsItsTimes() {
     r.secendw = 7000;
     r.compelet = 1;
     const qint64 id = addReceipt(*m_folder, m_ids, r);
-    m_folder->exec(QStringLiteral("UPDATE TblMain SET Datesw = '1403/06/31', Timesw = '09:40:00' WHERE id = ?"),
-                   {id});
+    m_folder->exec(
+        QStringLiteral("UPDATE TblMain SET Datesw = '1403/06/31', Timesw = '09:40:00' WHERE id = ?"), {id});
     shared().EditMode = true;
     shared().SelectedReceiptId = qint32(id);
     Form form;
@@ -563,7 +563,8 @@ void TestSave::failingWrite() {
     QCOMPARE(form->IsNewGhabz, !openReceipt);
     if (failure.isEmpty())
         m_folder->exec(
-            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
+            QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
                 .arg(openReceipt ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
     seam::testing::clear();
     if (!failure.isEmpty())

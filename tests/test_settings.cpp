@@ -506,7 +506,8 @@ private slots:
         const bool password = tab == QLatin1String("password");
         FrmSetting *w = open();
         const QString table = password ? QStringLiteral("tblkarbar") : QStringLiteral("TblSeting");
-        auto *source = w->findChild<DataControl *>(password ? QStringLiteral("Adodc1") : QStringLiteral("Adodc2"));
+        auto *source =
+            w->findChild<DataControl *>(password ? QStringLiteral("Adodc1") : QStringLiteral("Adodc2"));
         QVERIFY(source);
         connect(source, &DataControl::rowChanged, this,
                 [&] { folder().exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table)); });
@@ -523,9 +524,11 @@ private slots:
         disconnect(source, &DataControl::rowChanged, this, nullptr);
         folder().exec(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table));
         if (password)
-            QVERIFY(PasswordMatches(
-                QStringLiteral("7788"),
-                folder().scalar(QStringLiteral("SELECT password FROM tblkarbar WHERE karbarid=1")).toString()));
+            QVERIFY(
+                PasswordMatches(QStringLiteral("7788"),
+                                folder()
+                                    .scalar(QStringLiteral("SELECT password FROM tblkarbar WHERE karbarid=1"))
+                                    .toString()));
         else
             QCOMPARE(folder().scalar(QStringLiteral("SELECT CompanyName FROM TblSeting")).toString(),
                      QStringLiteral("باسكول نمونه"));

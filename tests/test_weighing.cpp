@@ -250,9 +250,9 @@ void TestWeighing::plateEntry() {
     QCOMPARE(form->TodayText, todayText());
     QVERIFY(!poll->isActive()); // one lookup per completed plate
     QVERIFY(form->IsNewGhabz);
-    QCOMPARE(
-        form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
-        QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0 order by id desc"));
+    QCOMPARE(form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
+             QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0 "
+                            "order by id desc"));
     // A new receipt: every list "-" (the reserved rows, id 1), codes empty,
     // both weighings 0, the focus left in the letter box.
     for (const char *l :
@@ -829,12 +829,12 @@ void TestWeighing::passingThroughKeepsStamps_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("first");  // date and time of the first weighing as kept
     QTest::addColumn<QStringList>("second"); // of the second
-    QTest::newRow("stored empty weight") << "empty weight" << QStringList{"1403/06/20", "07:00:00"}
-                                         << QStringList{"", ""};
+    QTest::newRow("stored empty weight")
+        << "empty weight" << QStringList{"1403/06/20", "07:00:00"} << QStringList{"", ""};
     QTest::newRow("open receipt") << "open receipt" << QStringList{"1403/07/01", "08:15:00"}
                                   << QStringList{"", ""};
-    QTest::newRow("edit mode, complete receipt") << "edit mode" << QStringList{"1403/07/01", "08:15:00"}
-                                                 << QStringList{"1403/06/31", "09:40:00"};
+    QTest::newRow("edit mode, complete receipt")
+        << "edit mode" << QStringList{"1403/07/01", "08:15:00"} << QStringList{"1403/06/31", "09:40:00"};
 }
 
 // Passing through a weight box without changing its weight keeps the date

@@ -301,8 +301,8 @@ void FrmMain::load()
         }
     }
     if (listFailed)
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
-                      seam::Icon::Critical);
+        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
     // The watchdog runs from the load on, whether the port opens or not.
     m_link->startWatchdog();
     try {

@@ -69,7 +69,9 @@ bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &questi
     return true;
 }
 
-QVariant firstWeight(const QString &text) { return text.isEmpty() ? QVariant(0) : QVariant(ReadNumber(text)); }
+QVariant firstWeight(const QString &text) {
+    return text.isEmpty() ? QVariant(0) : QVariant(ReadNumber(text));
+}
 
 bool firstWeightChanged(const QString &text, const FormValue &kept) {
     try {
