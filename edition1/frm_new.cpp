@@ -55,10 +55,12 @@ void FrmNew::onPlateChanged() {
 
 void FrmNew::lookUp(double plate) {
     try {
-        // Any day: an open receipt begun yesterday is completed today.
+        // Any day: an open receipt begun yesterday is completed today. Of
+        // two open receipts of the plate the newest is completed; the
+        // plate's index gives them in that order without a sort.
         Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") +
                                 PlainNumberText(plate) + QStringLiteral(" and Compelet=") +
-                                QStringLiteral("0"));
+                                QStringLiteral("0 order by Tarikh desc, id desc"));
         Adodc1->refresh();
         if (Adodc1->recordset().isEmpty())
             prepareNewReceipt(plate);
@@ -117,11 +119,11 @@ void FrmNew::fillFromReceipt() {
     // The stored weighings keep their dates and times until a weight is
     // read or typed again.
     Txt_1W->setText(weightText(rs.field(QStringLiteral("Firstw"))));
-    keep1W();
+    stamp1W();
     Date1W = FormValue::column(Adodc1, QStringLiteral("Datefw"));
     Time1W = FormValue::column(Adodc1, QStringLiteral("Timefw"));
     Txt_2W->setText(weightText(rs.field(QStringLiteral("Secendw"))));
-    keep2W();
+    stamp2W();
     Date2W = fieldText(rs.field(QStringLiteral("Datesw")));
     Time2W = fieldText(rs.field(QStringLiteral("Timesw")));
 }
@@ -181,16 +183,22 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
 
     Recordset &rs = Adodc1->recordset();
     const qint64 existing = IsNewGhabz ? 0 : rs.integer(QStringLiteral("id"));
-    rs.updateInTransaction([&](Recordset &row) {
-        if (IsNewGhabz) {
-            row.addNew();
-            row.setField(QStringLiteral("Tarikh"), TodayNum);
-        }
-        setReceiptFields(row);
-        row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
-    });
-    *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
-    *id = IsNewGhabz ? rs.integer(QStringLiteral("id")) : existing;
+    rs.updateInTransaction(
+        [&](Recordset &row) {
+            if (IsNewGhabz) {
+                row.addNew();
+                row.setField(QStringLiteral("Tarikh"), TodayNum);
+            }
+            setReceiptFields(row);
+            row.setField(QStringLiteral("Compelet"), qint16(!IsNewGhabz || bothWeights ? 1 : 0));
+        },
+        [&](Recordset &row) {
+            // Read before the commit: a save that reports a failure has stored
+            // nothing, so saving again never makes a second receipt.
+            seam::failurePoint("saved receipt");
+            *complete = row.field(QStringLiteral("Compelet")).toInt() == 1;
+            *id = IsNewGhabz ? row.integer(QStringLiteral("id")) : existing;
+        });
     // Counted once the receipt is really stored.
     if (IsNewGhabz)
         raiseReceiptCounter();

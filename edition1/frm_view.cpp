@@ -1,6 +1,7 @@
 #include "edition1/frm_view.h"
 
 #include "platform/data_control.h"
+#include "platform/seams.h"
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
 
@@ -92,14 +93,20 @@ void FrmView::writeReceipt(qint64 *id, bool *complete) {
     if (rs.isEmpty())
         throw DataError(QStringLiteral("the receipt is no longer stored"));
     *id = rs.integer(QStringLiteral("id"));
-    rs.updateInTransaction([&](Recordset &row) {
-        setReceiptFields(row);
-        // A receipt is only ever completed here: a complete one stays
-        // complete even when a weight is changed to 0.
-        if (bothWeights)
-            row.setField(QStringLiteral("Compelet"), qint16(1));
-    });
-    *complete = rs.field(QStringLiteral("Compelet")).toInt() == 1;
+    rs.updateInTransaction(
+        [&](Recordset &row) {
+            setReceiptFields(row);
+            // A receipt is only ever completed here: a complete one stays
+            // complete even when a weight is changed to 0.
+            if (bothWeights)
+                row.setField(QStringLiteral("Compelet"), qint16(1));
+        },
+        [&](Recordset &row) {
+            // Read before the commit: a save that reports a failure has stored
+            // nothing.
+            seam::failurePoint("saved receipt");
+            *complete = row.field(QStringLiteral("Compelet")).toInt() == 1;
+        });
 }
 
 } // namespace edition1

@@ -321,7 +321,7 @@ void ReceiptForm::on1WReading() {
             this, Txt_1W,
             QStringLiteral("توزين اول قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
             QString::fromUtf8(kTitle)))
-        keep1W();
+        stamp1W();
 }
 
 void ReceiptForm::on2WReading() {
@@ -329,17 +329,26 @@ void ReceiptForm::on2WReading() {
             this, Txt_2W,
             QStringLiteral("توزين دوم قبلا انجام شده است آيا ميخواهيد وزن ثبت شده را تغيير دهيد؟"),
             QString::fromUtf8(kTitle)))
-        keep2W();
+        stamp2W();
 }
 
 void ReceiptForm::keep1W() {
-    const QString t = Txt_1W->text();
-    Weight1W = t.isEmpty() ? QVariant(0) : QVariant(ReadNumber(t));
+    if (weighing::firstWeightChanged(Txt_1W->text(), Weight1W))
+        stamp1W();
+}
+
+void ReceiptForm::keep2W() {
+    if (weighing::secondWeightChanged(Txt_2W->text(), Weight2W))
+        stamp2W();
+}
+
+void ReceiptForm::stamp1W() {
+    Weight1W = weighing::firstWeight(Txt_1W->text());
     Date1W = QVariant(TodayText);
     Time1W = QVariant(now());
 }
 
-void ReceiptForm::keep2W() {
+void ReceiptForm::stamp2W() {
     Weight2W = weighing::wholeWeight(Txt_2W->text());
     Date2W = TodayText;
     Time2W = now();

@@ -69,8 +69,10 @@ public:
     void onAdd(Item item);
     void on1WReading();
     void on2WReading();
-    void keep1W(); // Txt_1W lost the focus
-    void keep2W(); // Txt_2W lost the focus
+    // Txt_1W / Txt_2W lost the focus: a changed weight is kept with the
+    // form's day and the time now; an unchanged one keeps its stamp.
+    void keep1W();
+    void keep2W();
     virtual void onSave() = 0;
     void onExit();
     void onHelp();
@@ -112,6 +114,10 @@ protected:
     // Asks the print question for a complete receipt and hands it to the
     // printing pipeline on Yes; otherwise confirms the save.
     void afterWrite(qint64 id, bool complete);
+    // The weight of a box kept with the form's day and the time now, changed
+    // or not (a weight read from the scale, a receipt looked up).
+    void stamp1W();
+    void stamp2W();
     void showSaveError();
     void showDataError();
     void notice(const char *text);

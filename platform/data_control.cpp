@@ -1,6 +1,10 @@
 #include "platform/data_control.h"
 
+#include "platform/seams.h"
+
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 constexpr int kMaxBlocks = 64;  // rows kept in memory: at most 64 blocks
@@ -757,6 +761,32 @@ void Recordset::update()
     if (!m_adding && m_changes.isEmpty())
         return;
     Database &db = m_owner.database();
+    // The write and the read-back of the row are one transaction: a row is
+    // never stored while its caller is told that the write failed (and
+    // writes it a second time). Inside a caller's transaction the caller
+    // commits, and tells of the change once it has.
+    const bool own = !db.inTransaction();
+    if (own)
+        db.begin();
+    try {
+        writeRow(db);
+        if (own)
+            db.commit();
+    } catch (...) {
+        if (own) {
+            db.rollback();
+            forgetWrittenRow();
+        }
+        throw;
+    }
+    if (own)
+        emit m_owner.rowChanged(m_pos);
+    else
+        m_changePending = true;
+}
+
+void Recordset::writeRow(Database &db)
+{
     QStringList cols;
     QVariantList values;
     for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
@@ -791,15 +821,15 @@ void Recordset::update()
             throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table));
     }
     // Read the written row back as the database holds it (its key included).
+    seam::failurePoint("read back");
     Database::Statement st(db, m_owner.m_keyedSelect + QStringLiteral(" from \"") + m_owner.m_table +
                                    QStringLiteral("\" where rowid=?"));
     st.bind(1, rowid);
-    Row row;
-    if (st.step()) {
-        row.resize(st.columnCount());
-        for (int i = 0; i < st.columnCount(); ++i)
-            row[i] = st.column(i);
-    }
+    if (!st.step())
+        throw DataError(QStringLiteral("write a row: the row written is not in %1").arg(m_owner.m_table));
+    Row row(st.columnCount());
+    for (int i = 0; i < st.columnCount(); ++i)
+        row[i] = st.column(i);
     m_adding = false;
     m_changes.clear();
     invalidateRows();
@@ -807,23 +837,41 @@ void Recordset::update()
     // the change moved it elsewhere in the order of the source (its key is
     // what the callers read next).
     m_detached = row;
-    m_hasDetached = !row.isEmpty();
-    emit m_owner.rowChanged(m_pos);
+    m_hasDetached = true;
 }
 
-void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill)
+void Recordset::forgetWrittenRow()
+{
+    // A row read back inside a transaction that was rolled back is not
+    // stored: the rows are read again from the file.
+    if (m_hasDetached) {
+        m_hasDetached = false;
+        m_detached.clear();
+        invalidateRows();
+    }
+    m_changePending = false;
+}
+
+void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill,
+                                    const std::function<void(Recordset &)> &written)
 {
     Database &db = m_owner.database();
     db.begin();
     try {
         fill(*this);
         update();
+        if (written)
+            written(*this);
         db.commit();
     } catch (...) {
         cancelUpdate();
         db.rollback();
+        forgetWrittenRow();
         throw;
     }
+    // Windows that show the rows read them once the row is stored.
+    if (std::exchange(m_changePending, false))
+        emit m_owner.rowChanged(m_pos);
 }
 
 void Recordset::deleteCurrent()

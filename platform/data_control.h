@@ -53,14 +53,21 @@ public:
     // until update().
     void setField(const QString &name, const QVariant &value);
     void addNew();
-    // Writes the added or changed row; afterwards the row (its key included)
-    // is the current row.
+    // Writes the added or changed row and reads it back, in one transaction
+    // (its own, or the caller's when one is open): on failure nothing of it
+    // is stored by update() itself. Afterwards the row (its key included) is
+    // the current row.
     void update();
     void cancelUpdate();
     // Runs fill (which sets the fields of the row being added or changed),
-    // then update(), in one transaction: the row is stored whole or not at
-    // all. On failure the pending changes are dropped and the error goes on.
-    void updateInTransaction(const std::function<void(Recordset &)> &fill);
+    // then update(), then written (which reads what the caller needs of the
+    // row written, its key), in one transaction: the row is stored whole or
+    // not at all, and when this returns, what written read belongs to a row
+    // that is stored. On failure the pending changes are dropped and the
+    // error goes on. Windows showing the rows hear of the change after the
+    // commit.
+    void updateInTransaction(const std::function<void(Recordset &)> &fill,
+                             const std::function<void(Recordset &)> &written = {});
     bool editing() const { return m_adding || !m_changes.isEmpty(); }
     // Deletes the current row from the file at once.
     void deleteCurrent();
@@ -75,6 +82,8 @@ private:
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
     void invalidateRows();
+    void writeRow(Database &db);
+    void forgetWrittenRow();
 
     DataControl &m_owner;
     QStringList m_columns;
@@ -97,6 +106,7 @@ private:
     qint64 m_editRowId = 0;                 // the row the changes are for
     Row m_detached;                         // the row just written, current until the next move
     bool m_hasDetached = false;
+    bool m_changePending = false;           // written inside a caller's transaction, not yet told
 };
 
 class DataControl : public QObject {

@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "platform/seams.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
@@ -377,12 +379,18 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 qint64 Database::lastInsertId() { return sqlite3_last_insert_rowid(handle()); }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-void Database::commit() { exec(QStringLiteral("COMMIT")); }
+void Database::commit()
+{
+    seam::failurePoint("commit");
+    exec(QStringLiteral("COMMIT"));
+}
 void Database::rollback()
 {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+bool Database::inTransaction() { return !sqlite3_get_autocommit(handle()); }
 
 Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
 {

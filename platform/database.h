@@ -63,6 +63,8 @@ public:
     void begin();
     void commit();
     void rollback();
+    // True while a transaction is open on this connection.
+    bool inTransaction();
 
     // Stands for the layout of the file as this connection sees it: changes
     // when the file is opened anew (after closeFile) and when a table or view

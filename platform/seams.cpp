@@ -27,6 +27,7 @@ struct TestState {
     QList<ExistingFile> saveDialogs;
     int ends = 0;
     QDateTime now;
+    QStringList failures;
 };
 TestState &state()
 {
@@ -163,6 +164,12 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
+void failurePoint(const char *name)
+{
+    if (state().enabled && state().failures.removeOne(QLatin1String(name)))
+        throw DataError(QStringLiteral("%1 failed").arg(QLatin1String(name)));
+}
+
 namespace testing {
 void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
@@ -185,7 +192,9 @@ void clear()
     s.modals.clear();
     s.saveDialogs.clear();
     s.ends = 0;
+    s.failures.clear();
 }
 void setNow(const QDateTime &t) { state().now = t; }
+void failAt(const QString &name) { state().failures.append(name); }
 } // namespace testing
 } // namespace seam

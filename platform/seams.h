@@ -53,6 +53,11 @@ void endProgram();
 // The clock.
 QDateTime now();
 
+// A step of a data write that can fail on its own (the read-back of a row
+// just written, a commit). Does nothing unless a test has asked for a
+// failure there; then it raises DataError as the real step would.
+void failurePoint(const char *name);
+
 namespace testing {
 // Switches every seam to test mode: nothing modal is shown any more.
 void enable();
@@ -74,6 +79,9 @@ int endRequests();
 void clear();
 // Sets the clock (invalid: the real clock again).
 void setNow(const QDateTime &t);
+// Makes the next pass through the failure point of that name fail (once per
+// call); clear() drops what is not used up.
+void failAt(const QString &name);
 } // namespace testing
 
 } // namespace seam

@@ -355,6 +355,27 @@ private slots:
             QVERIFY2(!step.section(QLatin1Char('|'), 3).startsWith(QLatin1String("SCAN")), qPrintable(step));
     }
 
+    // The weighing forms' lookup of a plate's newest open receipt, of today
+    // or of any day: found and ordered by the plate's index, never by
+    // reading or sorting the receipts.
+    void openReceiptLookupNeedsNoSort_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("of today") << "SELECT * FROM TblMain WHERE Khodroid=1234567 AND Tarikh=14030701 AND "
+                                     "Compelet=0 ORDER BY id DESC";
+        QTest::newRow("of any day")
+            << "SELECT * FROM TblMain WHERE Khodroid=12345 AND Compelet=0 ORDER BY Tarikh DESC, id DESC";
+    }
+    void openReceiptLookupNeedsNoSort() {
+        QFETCH(QString, query);
+        auto db = openData(m_fresh.path(), QStringLiteral("db.mdb"));
+        const QStringList plan = rows(*db, QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+        QVERIFY(!plan.isEmpty());
+        for (const QString &step : plan) {
+            QVERIFY2(step.contains(QLatin1String("TblMain_plate")), qPrintable(step));
+            QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+        }
+    }
+
     void receiptListNeedsNoSort() {
         // The main window pages through the newest receipts first: the order
         // comes from the key, never from sorting every receipt.

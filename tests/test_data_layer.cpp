@@ -378,6 +378,108 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 3);
     }
 
+    // A write that fails after its statement ran (reading the row back, the
+    // commit) stores nothing, whether the caller opened a transaction or
+    // not: the caller cancels and writes again, and the row is there once.
+    // The stored empty weights have no unique plate to refuse a second row.
+    void failedWriteStoresNothing_data() {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("transaction"); // updateInTransaction, or update() alone
+        QTest::addColumn<bool>("adding");
+        for (const char *point : {"read back", "commit"})
+            for (bool transaction : {false, true})
+                for (bool adding : {true, false})
+                    QTest::addRow("%s, %s, %s", point, transaction ? "in a transaction" : "update alone",
+                                  adding ? "new row" : "changed row")
+                        << QString::fromLatin1(point) << transaction << adding;
+    }
+    void failedWriteStoresNothing() {
+        QFETCH(QString, point);
+        QFETCH(bool, transaction);
+        QFETCH(bool, adding);
+        TestFolder f;
+        f.exec(QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) "
+                              "VALUES (7654321, 9000, '1403/07/01', '08:00:00')"));
+        auto c =
+            openSource(f.connStr(), QStringLiteral("select * from QrFixWeight where PelakID=") +
+                                        (adding ? QStringLiteral("1234567") : QStringLiteral("7654321")));
+        QSignalSpy changed(c.get(), &DataControl::rowChanged);
+        Recordset &rs = c->recordset();
+        auto fill = [adding](Recordset &row) {
+            if (adding) {
+                row.addNew();
+                row.setField(QStringLiteral("PelakID"), 1234567);
+            }
+            row.setField(QStringLiteral("EmptyWeight"), 11500);
+        };
+        auto write = [&] {
+            if (transaction) {
+                rs.updateInTransaction(fill);
+            } else {
+                // As the master-data tabs do: set, update, cancel on failure.
+                try {
+                    fill(rs);
+                    rs.update();
+                } catch (const DataError &) {
+                    rs.cancelUpdate();
+                    throw;
+                }
+            }
+        };
+        auto stored = [&f](const char *where) {
+            return f.scalar(QStringLiteral("SELECT count(*) FROM QrFixWeight WHERE ") + QLatin1String(where))
+                .toInt();
+        };
+
+        seam::testing::clear();
+        seam::testing::failAt(point);
+        QVERIFY_THROWS_EXCEPTION(DataError, write());
+        QCOMPARE(stored("EmptyWeight = 11500"), 0);
+        QCOMPARE(stored("1"), 1);
+        QVERIFY(!Database::open(f.connStr())->inTransaction());
+        QCOMPARE(changed.count(), 0); // nothing changed, nothing to show
+
+        // Written again, the row is there once.
+        write();
+        QCOMPARE(stored("EmptyWeight = 11500"), 1);
+        QCOMPARE(stored("1"), adding ? 2 : 1);
+        QCOMPARE(rs.integer(QStringLiteral("EmptyWeight")), 11500);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // Windows showing the rows (a grid re-reads them when told) hear of a
+    // write once it is committed, never from inside its open transaction.
+    void rowChangedAfterCommit_data() {
+        QTest::addColumn<bool>("transaction");
+        QTest::newRow("update alone") << false;
+        QTest::newRow("in a transaction") << true;
+    }
+    void rowChangedAfterCommit() {
+        QFETCH(bool, transaction);
+        TestFolder f;
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        auto db = Database::open(f.connStr());
+        QList<bool> inTransaction;
+        QList<int> rowsSeen;
+        connect(c.get(), &DataControl::rowChanged, this, [&] {
+            inTransaction << db->inTransaction();
+            rowsSeen << db->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt();
+        });
+        Recordset &rs = c->recordset();
+        auto fill = [](Recordset &row) {
+            row.addNew();
+            row.setField(QStringLiteral("kalaname"), QStringLiteral("سيمان"));
+        };
+        if (transaction) {
+            rs.updateInTransaction(fill);
+        } else {
+            fill(rs);
+            rs.update();
+        }
+        QCOMPARE(inTransaction, QList<bool>{false});
+        QCOMPARE(rowsSeen, QList<int>{2});
+    }
+
     void addNewOnEmptySource() {
         TestFolder f;
         auto c = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));

@@ -161,7 +161,7 @@ private slots:
     void emptyWeightAsFirstWeighing();
     void saveRefusals_data();
     void saveRefusals();
-    void firstOfTwoOpenReceipts();
+    void newestOfTwoOpenReceipts();
     void handOffPickUp();
     void handOffRealTime();
 
@@ -173,8 +173,11 @@ private slots:
     void viewCompleteStaysCompleteAtZero();
     void viewPlateRefused_data();
     void viewPlateRefused();
-    void viewPassingThroughRestamps();
+    void passingThroughKeepsStamps_data();
+    void passingThroughKeepsStamps();
     void viewMissingReceiptAddsNothing();
+    void saveFailureStoresNothing_data();
+    void saveFailureStoresNothing();
 
     // master data
     void defineControls();
@@ -551,20 +554,23 @@ void TestEdition1::saveRefusals() {
     QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), w1);
 }
 
-void TestEdition1::firstOfTwoOpenReceipts() {
+// Two open receipts of one plate: the newest is completed, whichever the
+// plate's index gives first.
+void TestEdition1::newestOfTwoOpenReceipts() {
     Receipt older;
     older.tarikh = 14030630;
+    older.firstw = 9000;
     const qint64 a = addReceipt(f(), older);
     const qint64 b = addReceipt(f(), Receipt{});
-    const qint64 first =
-        f().scalar(QStringLiteral("select * from TblMain where Khodroid=12345 and Compelet=0")).toLongLong();
     auto form = shownWindow<edition1::FrmNew>();
     QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), QStringLiteral("12000"));
     m_live = QStringLiteral("3000");
     form->on2WReading();
     form->onSave();
-    QCOMPARE(column(f(), first, "Compelet").toInt(), 1);
-    QCOMPARE(column(f(), first == a ? b : a, "Compelet").toInt(), 0);
+    QCOMPARE(column(f(), b, "Compelet").toInt(), 1);
+    QCOMPARE(column(f(), b, "Secendw").toInt(), 3000);
+    QCOMPARE(column(f(), a, "Compelet").toInt(), 0);
     QCOMPARE(receipts(f()), 2);
 }
 
@@ -754,19 +760,106 @@ void TestEdition1::viewPlateRefused() {
     QCOMPARE(column(f(), id, "Khodroid").toDouble(), stored);
 }
 
-void TestEdition1::viewPassingThroughRestamps() {
-    const qint64 id = addReceipt(f(), Receipt{});
+void TestEdition1::passingThroughKeepsStamps_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form on a complete receipt, or the weighing form
+    QTest::newRow("weighing form, open receipt") << false;
+    QTest::newRow("view form, complete receipt") << true;
+}
+
+// Passing through the weight boxes of a receipt changes no weight, so the
+// save writes its weighings' dates and times back as they were; a weight
+// read from the scale is stamped with the form's day and the time.
+void TestEdition1::passingThroughKeepsStamps() {
+    QFETCH(bool, view);
+    Receipt r;
+    if (view) {
+        r.secendw = 4000;
+        r.datesw = QStringLiteral("1403/06/31");
+        r.timesw = QStringLiteral("09:40:00");
+        r.compelet = 1;
+    }
+    const qint64 id = addReceipt(f(), r);
     shared().SelectedReceiptId = qint32(id);
-    auto form = shownWindow<edition1::FrmView>();
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    }
     seam::testing::setNow(onDay().addSecs(90));
-    child<QLineEdit>(form.get(), "Txt_1W")->setFocus();
-    child<QLineEdit>(form.get(), "Txt_2W")->setFocus();
-    QCOMPARE(form->Date1W.value().toString(), TodayText);
-    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:01:30"));
+    for (const char *box : {"Txt_1W", "Txt_2W", "Txt_1W", "Txt_2W"})
+        child<QLineEdit>(form.get(), QLatin1String(box))->setFocus(Qt::TabFocusReason);
+    child<QPushButton>(form.get(), "Btn_Save")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->Date1W.value().toString(), QStringLiteral("1403/06/31"));
+    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("08:00:00"));
+    if (!view) {
+        m_live = QStringLiteral("3000");
+        form->on2WReading();
+    }
+    seam::testing::answer(false); // no print
     form->onSave();
-    QCOMPARE(column(f(), id, "Datefw").toString(), TodayText);
-    QCOMPARE(column(f(), id, "Timefw").toString(), QStringLiteral("10:01:30"));
+    QCOMPARE(column(f(), id, "Compelet").toInt(), 1);
     QCOMPARE(column(f(), id, "Firstw").toDouble(), 12000.0);
+    QCOMPARE(column(f(), id, "Datefw").toString(), QStringLiteral("1403/06/31"));
+    QCOMPARE(column(f(), id, "Timefw").toString(), QStringLiteral("08:00:00"));
+    QCOMPARE(column(f(), id, "Secendw").toInt(), view ? 4000 : 3000);
+    QCOMPARE(column(f(), id, "Datesw").toString(), view ? r.datesw : TodayText);
+    QCOMPARE(column(f(), id, "Timesw").toString(), view ? r.timesw : QStringLiteral("10:01:30"));
+}
+
+// A step of the save that fails after the row's statement ran (reading the
+// row back, reading what the save needs of it, the commit): the operator is
+// told nothing was stored, and nothing was, so the save done again stores
+// the visit once.
+void TestEdition1::saveFailureStoresNothing_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form, or the weighing form
+    QTest::addColumn<QString>("failure");
+    for (const char *failure : {"read back", "saved receipt", "commit"}) {
+        QTest::addRow("weighing form, %s", failure) << false << QString::fromLatin1(failure);
+        QTest::addRow("view form, %s", failure) << true << QString::fromLatin1(failure);
+    }
+}
+
+void TestEdition1::saveFailureStoresNothing() {
+    QFETCH(bool, view);
+    QFETCH(QString, failure);
+    const QString before = counter();
+    std::unique_ptr<edition1::ReceiptForm> form;
+    qint64 id = 0;
+    if (view) {
+        id = addReceipt(f(), Receipt{});
+        shared().SelectedReceiptId = qint32(id);
+        form = shownWindow<edition1::FrmView>();
+        m_live = QStringLiteral("4000");
+        form->on2WReading();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("23456"));
+        child<DataCombo>(form.get(), "DtaC_Kala")->setText(Barley);
+        child<DataCombo>(form.get(), "DtaC_Moshtari")->setText(Ahmadi);
+        m_live = QStringLiteral("15000");
+        form->on1WReading();
+    }
+    seam::testing::clear();
+    seam::testing::failAt(failure);
+    form->onSave();
+    QCOMPARE(texts(), QStringList{SaveError});
+    QCOMPARE(receipts(f()), view ? 1 : 0);
+    if (view)
+        QCOMPARE(column(f(), id, "Secendw").toInt(), 0);
+    QCOMPARE(counter(), before);
+    QCOMPARE(m_refreshes, 0);
+
+    // Saved again, the visit is stored once.
+    seam::testing::clear();
+    seam::testing::answer(false); // no print
+    form->onSave();
+    QCOMPARE(texts(), QStringList{view ? PrintQuestion : Saved});
+    QCOMPARE(receipts(f()), 1);
+    QCOMPARE(counter().toInt(), before.toInt() + (view ? 0 : 1));
+    if (view)
+        QCOMPARE(column(f(), id, "Secendw").toInt(), 4000);
 }
 
 void TestEdition1::viewMissingReceiptAddsNothing() {

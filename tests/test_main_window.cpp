@@ -38,6 +38,7 @@ const QString DeleteQuestion = QStringLiteral("آيا مطمئن به حذف ر�
 const QString UserQuestion = QStringLiteral("آيا مطمئن به خروج از قسمت کاربري خود هستيد؟");
 const QString Attention = QStringLiteral("توجه");
 const QString ErrorTitle = QStringLiteral("خطا");
+const QString DataFileError = QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است ");
 
 const QString Wheat = QStringLiteral("گندم");   // goods 2
 const QString Barley = QStringLiteral("جو");    // goods 3
@@ -353,22 +354,36 @@ void TestMainWindow::load() {
 
 void TestMainWindow::loadFailures_data() {
     QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QStringList>("opened"); // data controls loaded before the failure
+    QTest::addColumn<bool>("device");        // a device behind the port
+    QTest::addColumn<QStringList>("opened"); // data controls that loaded
     QTest::addColumn<int>("rows");           // in the receipt list
 
-    QTest::newRow("not a data file") << "garbage" << QStringList{} << 0;
-    QTest::newRow("wrong password") << "password" << QStringList{} << 0;
-    QTest::newRow("receipt view missing") << "view" << QStringList{} << 0;
-    QTest::newRow("customer table missing") << "customers" << QStringList{"Adodc2", "Adodc3"} << 5;
+    const QStringList all{"Adodc2", "Adodc3", "Adodc4", "Adodc5"};
+    QTest::newRow("not a data file") << "garbage" << true << QStringList{} << 0;
+    QTest::newRow("wrong password") << "password" << true << QStringList{} << 0;
+    QTest::newRow("receipt view missing") << "view" << true << QStringList{"Adodc3", "Adodc4", "Adodc5"} << 0;
+    QTest::newRow("customer table missing")
+        << "customers" << true << QStringList{"Adodc2", "Adodc3", "Adodc5"} << 5;
+    QTest::newRow("not a data file, no device") << "garbage" << false << QStringList{} << 0;
+    QTest::newRow("no device") << "" << false << all << 5;
 }
 
-// Any failure of the load shows the serial-port message, skips the rest of
-// the load and leaves the window open.
+// A list that fails to load tells of the data file, a port that fails tells
+// of the serial port; the other lists load, the port opens whatever the
+// lists did, and the window stays open.
 void TestMainWindow::loadFailures() {
     QFETCH(QString, breakage);
+    QFETCH(bool, device);
     QFETCH(QStringList, opened);
     QFETCH(int, rows);
 
+    PtyPair pair;
+    if (device) {
+        if (!PtyPair::available())
+            QSKIP("socat is not installed (apt-get install socat): no pseudo-terminal pair to test with");
+        QVERIFY2(pair.start(), qPrintable(pair.error()));
+        setPort(pair.stationEnd());
+    }
     insertReceipts(*m_folder);
     if (breakage == QLatin1String("garbage")) {
         Database::closeAll();
@@ -381,7 +396,7 @@ void TestMainWindow::loadFailures() {
                                                 QStringLiteral("not-the-password"));
     } else if (breakage == QLatin1String("view")) {
         m_folder->exec("DROP VIEW QrMain");
-    } else {
+    } else if (breakage == QLatin1String("customers")) {
         // A receipt view that needs no customers, and no customer table.
         m_folder->exec("DROP VIEW QrMain");
         m_folder->exec("CREATE VIEW QrMain AS SELECT id AS ID, Tarikh AS Tarikh FROM TblMain");
@@ -389,18 +404,31 @@ void TestMainWindow::loadFailures() {
     }
 
     openWindow(false, true);
-    QCOMPARE(messages(seam::testing::shown()), QStringList{SerialPortError});
-    QCOMPARE(seam::testing::shown()[0].title, ErrorTitle);
-    QCOMPARE(seam::testing::shown()[0].icon, seam::Icon::Critical);
+    QStringList expected;
+    if (opened.size() < 4)
+        expected << DataFileError;
+    if (!device)
+        expected << SerialPortError;
+    QCOMPARE(messages(seam::testing::shown()), expected);
+    for (const seam::Shown &s : seam::testing::shown()) {
+        QCOMPARE(s.title, ErrorTitle);
+        QCOMPARE(s.icon, seam::Icon::Critical);
+    }
 
-    for (const char *name : {"Adodc2", "Adodc3", "Adodc4", "Adodc5"})
+    for (const char *name : {"Adodc2", "Adodc3", "Adodc4", "Adodc5"}) {
         QCOMPARE(control<DataControl>(name)->isOpen(), opened.contains(QLatin1String(name)));
-    // The steps after the failing one never ran: not even the port.
-    QVERIFY(control<DataControl>("Adodc5")->recordSource().isEmpty());
-    QCOMPARE(m_win->liveWeight()->MSComm1()->commPort(), 0);
+        QCOMPARE(control<DataControl>(name)->connectionString(), shared().ConnStr);
+    }
+    QCOMPARE(control<DataControl>("Adodc5")->recordSource(), QStringLiteral("select * from tblMain  "));
+    QCOMPARE(m_win->liveWeight()->isOpen(), device);
     QCOMPARE(listIds().size(), rows);
     QVERIFY(m_win->liveWeight()->Timer1()->isActive());
     QCOMPARE(control<QPushButton>("Btn_Weight")->text(), QStringLiteral("123456"));
+    if (device) {
+        // The scale's weight shows although the lists failed.
+        QVERIFY(pair.write("+001250\r"));
+        QTRY_COMPARE(control<QPushButton>("Btn_Weight")->text(), QStringLiteral("1250"));
+    }
 
     // The window goes on: a later search either works or tells of the data
     // file, and never ends the program.

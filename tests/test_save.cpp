@@ -87,6 +87,7 @@ private slots:
     void counter();
     void secondWeighingCompletesOpenReceipt();
     void editModeBackToOpen();
+    void viewedReceiptKeepsItsTimes();
     void failingWrite_data();
     void failingWrite();
     void failingCheck();
@@ -323,8 +324,8 @@ void TestSave::newVisitRowAndReset() {
     fillVisit(form, QStringLiteral("0"), QStringLiteral("8000"));
     QCOMPARE(form.box(QStringLiteral("Txt_Pelak_harf"))->text(), QString());
     QCOMPARE(form.focusName(), QStringLiteral("Txt_1W")); // after the destination code
-    // The click takes the focus from the first weight box, which keeps its
-    // weighing again with the time of the click.
+    // The click takes the focus from the first weight box; its weight (0,
+    // never weighed) did not change, so it gets no date or time.
     seam::testing::setNow(onDay(10, 30, 15));
     seam::testing::clear();
     QTest::mouseClick(form.button(QStringLiteral("Btn_Save")), Qt::LeftButton);
@@ -344,8 +345,8 @@ void TestSave::newVisitRowAndReset() {
         {"Khodrotypeid", m_ids.khodro},
         {"Tarefe", 15000.0},
         {"Firstw", 0.0},
-        {"Datefw", todayText()},
-        {"Timefw", QStringLiteral("10:30:15")},
+        {"Datefw", QString()},
+        {"Timefw", QString()},
         {"Secendw", 8000},
         {"Datesw", todayText()},
         {"Timesw", QStringLiteral("10:00:00")},
@@ -505,22 +506,69 @@ void TestSave::editModeBackToOpen() {
     QCOMPARE(::counter(), QStringLiteral("0"));
 }
 
+// A complete receipt opened from the main window and saved untouched: the
+// focus starts in the second weight box and leaves it for the save button,
+// and the receipt keeps the dates and times it was weighed at.
+void TestSave::viewedReceiptKeepsItsTimes() {
+    Receipt r;
+    r.tarikh = Yesterday;
+    r.datefw = QStringLiteral("1403/06/31");
+    r.secendw = 7000;
+    r.compelet = 1;
+    const qint64 id = addReceipt(*m_folder, m_ids, r);
+    m_folder->exec(
+        QStringLiteral("UPDATE TblMain SET Datesw = '1403/06/31', Timesw = '09:40:00' WHERE id = ?"), {id});
+    shared().EditMode = true;
+    shared().SelectedReceiptId = qint32(id);
+    Form form;
+    form->onTimer2();
+    QCOMPARE(form.focusName(), QStringLiteral("Txt_2W"));
+    seam::testing::setNow(onDay(16, 45, 0));
+    seam::testing::clear();
+    seam::testing::answer(false); // no print
+    QTest::mouseClick(form.button(QStringLiteral("Btn_Save")), Qt::LeftButton);
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(seam::testing::shown().first().text, utf8(kPrintQuestion));
+    QVERIFY(!form->isVisible());
+    const QList<std::pair<const char *, QString>> stamps{{"Datefw", QStringLiteral("1403/06/31")},
+                                                         {"Timefw", QStringLiteral("08:15:00")},
+                                                         {"Datesw", QStringLiteral("1403/06/31")},
+                                                         {"Timesw", QStringLiteral("09:40:00")}};
+    for (const auto &[name, value] : stamps)
+        QCOMPARE(column(*m_folder, id, QLatin1String(name)).toString(), value);
+    QCOMPARE(column(*m_folder, id, QStringLiteral("Secendw")).toInt(), 7000);
+    QCOMPARE(column(*m_folder, id, QStringLiteral("Compelet")).toInt(), 1);
+}
+
+// The write refused by the file, or a step after the row's statement that
+// fails (reading the row back, reading the new receipt's id, the commit):
+// a save that tells of a failure has stored nothing, so that saving again
+// stores the visit once.
 void TestSave::failingWrite_data() {
     QTest::addColumn<bool>("openReceipt");
-    QTest::newRow("new receipt") << false;
-    QTest::newRow("open receipt") << true;
+    QTest::addColumn<QString>("failure"); // a failure point, or "" for a refusing trigger
+    for (const char *failure : {"", "read back", "saved receipt", "commit"}) {
+        const char *name = *failure ? failure : "write refused";
+        QTest::addRow("new receipt, %s", name) << false << QString::fromLatin1(failure);
+        QTest::addRow("open receipt, %s", name) << true << QString::fromLatin1(failure);
+    }
 }
 
 void TestSave::failingWrite() {
     QFETCH(bool, openReceipt);
+    QFETCH(QString, failure);
     const qint64 id = openReceipt ? addReceipt(*m_folder, m_ids, Receipt()) : 0;
     Form form;
     fillVisit(form, QStringLiteral("12340"), QStringLiteral("7000"));
     QCOMPARE(form->IsNewGhabz, !openReceipt);
-    m_folder->exec(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
-            .arg(openReceipt ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
+    if (failure.isEmpty())
+        m_folder->exec(
+            QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE %1 ON TblMain BEGIN SELECT RAISE(ABORT, 'disk'); END")
+                .arg(openReceipt ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
     seam::testing::clear();
+    if (!failure.isEmpty())
+        seam::testing::failAt(failure);
     form->onSave();
 
     QCOMPARE(seam::testing::shown().size(), 1);
@@ -538,7 +586,8 @@ void TestSave::failingWrite() {
     QCOMPARE(m_refreshes, 0);
 
     // Once the file takes writes again, the same save goes through.
-    m_folder->exec(QStringLiteral("DROP TRIGGER refuse"));
+    if (failure.isEmpty())
+        m_folder->exec(QStringLiteral("DROP TRIGGER refuse"));
     seam::testing::clear();
     form->onSave();
     QCOMPARE(receipts(*m_folder), 1);

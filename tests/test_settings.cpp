@@ -503,6 +503,47 @@ private slots:
                  QStringLiteral("9600"));
     }
 
+    // A row stored whose window cannot read it again at once (the file
+    // changed under it) is reported as saved, not as a failed save that the
+    // operator would repeat.
+    void saveStoredThoughNotReadAgain_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("new password") << "password";
+        QTest::newRow("company details") << "company";
+    }
+    void saveStoredThoughNotReadAgain() {
+        QFETCH(QString, tab);
+        const bool password = tab == QLatin1String("password");
+        FrmSetting *w = open();
+        const QString table = password ? QStringLiteral("tblkarbar") : QStringLiteral("TblSeting");
+        auto *source =
+            w->findChild<DataControl *>(password ? QStringLiteral("Adodc1") : QStringLiteral("Adodc2"));
+        QVERIFY(source);
+        connect(source, &DataControl::rowChanged, this,
+                [&] { folder().exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table)); });
+        if (password) {
+            QTest::keyClicks(child<QLineEdit>(w, "Txt_OldPass"), QStringLiteral("1234"));
+            QTest::keyClicks(child<QLineEdit>(w, "Txt_NewPass"), QStringLiteral("7788"));
+        } else {
+            child<QLineEdit>(w, "Text3")->setText(QStringLiteral("باسكول نمونه"));
+        }
+        seam::testing::clear();
+        child<QPushButton>(w, password ? "Btn_NewPassSave" : "Btn_InfoCoSave")->click();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown()[0].text, kSaved);
+        disconnect(source, &DataControl::rowChanged, this, nullptr);
+        folder().exec(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table));
+        if (password)
+            QVERIFY(
+                PasswordMatches(QStringLiteral("7788"),
+                                folder()
+                                    .scalar(QStringLiteral("SELECT password FROM tblkarbar WHERE karbarid=1"))
+                                    .toString()));
+        else
+            QCOMPARE(folder().scalar(QStringLiteral("SELECT CompanyName FROM TblSeting")).toString(),
+                     QStringLiteral("باسكول نمونه"));
+    }
+
     // ------------------------------------------------------------ backup
 
     void backupIsACompleteCopy() {

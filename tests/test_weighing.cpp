@@ -78,7 +78,8 @@ private slots:
     void keepRounding_data();
     void keepRounding();
     void lockedBoxFilledByButton();
-    void passingThroughRestamps();
+    void passingThroughKeepsStamps_data();
+    void passingThroughKeepsStamps();
     void weighingKeepsLookupDay();
     void typedWeightKeysFiltered();
 
@@ -249,9 +250,9 @@ void TestWeighing::plateEntry() {
     QCOMPARE(form->TodayText, todayText());
     QVERIFY(!poll->isActive()); // one lookup per completed plate
     QVERIFY(form->IsNewGhabz);
-    QCOMPARE(
-        form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
-        QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0"));
+    QCOMPARE(form.find<DataControl>(QStringLiteral("Adodc1"))->recordSource(),
+             QStringLiteral("select * from TblMain where Khodroid=1234567 and Tarikh=14030701 and Compelet=0 "
+                            "order by id desc"));
     // A new receipt: every list "-" (the reserved rows, id 1), codes empty,
     // both weighings 0, the focus left in the letter box.
     for (const char *l :
@@ -323,13 +324,15 @@ void TestWeighing::lookup() {
 }
 
 void TestWeighing::foundReceiptFillsForSecondWeighing() {
-    // Two open receipts of today: the first the query returns is used.
+    // Two open receipts of today: the newest is completed.
+    Receipt earlier;
+    earlier.harf = QStringLiteral("د");
+    earlier.firstw = 9999;
+    earlier.timefw = QStringLiteral("07:00:00");
+    addReceipt(*m_folder, m_ids, earlier);
     Receipt r;
     r.harf = QStringLiteral("ج");
     addReceipt(*m_folder, m_ids, r);
-    Receipt later = r;
-    later.firstw = 9999;
-    addReceipt(*m_folder, m_ids, later);
     Form form;
     for (const char *code : {"Code_Kala", "Code_Moshtari"})
         form.box(QLatin1String(code))->setText(QStringLiteral("99"));
@@ -822,26 +825,79 @@ void TestWeighing::lockedBoxFilledByButton() {
     QCOMPARE(form->Weight1W.value().toDouble(), 123456.0);
 }
 
-void TestWeighing::passingThroughRestamps() {
-    addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
+void TestWeighing::passingThroughKeepsStamps_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("first");  // date and time of the first weighing as kept
+    QTest::addColumn<QStringList>("second"); // of the second
+    QTest::newRow("stored empty weight")
+        << "empty weight" << QStringList{"1403/06/20", "07:00:00"} << QStringList{"", ""};
+    QTest::newRow("open receipt") << "open receipt" << QStringList{"1403/07/01", "08:15:00"}
+                                  << QStringList{"", ""};
+    QTest::newRow("edit mode, complete receipt")
+        << "edit mode" << QStringList{"1403/07/01", "08:15:00"} << QStringList{"1403/06/31", "09:40:00"};
+}
+
+// Passing through a weight box without changing its weight keeps the date
+// and time of that weighing; a weight typed there is stamped with the form's
+// day and the time of leaving the box.
+void TestWeighing::passingThroughKeepsStamps() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    if (start == QLatin1String("empty weight")) {
+        addEmptyWeight(*m_folder, 1234567, 8500, QStringLiteral("1403/06/20"), QStringLiteral("07:00:00"));
+        seam::testing::answer(true);
+    }
+    qint64 id = 0;
+    if (start != QLatin1String("empty weight")) {
+        Receipt r;
+        if (start == QLatin1String("edit mode")) {
+            r.secendw = 7000;
+            r.compelet = 1;
+        }
+        id = addReceipt(*m_folder, m_ids, r);
+        m_folder->exec(QStringLiteral("UPDATE TblMain SET Datesw = ?, Timesw = ? WHERE id = ?"),
+                       {second[0], second[1], id});
+    }
+    shared().EditMode = start == QLatin1String("edit mode");
+    shared().SelectedReceiptId = qint32(id);
     Form form;
-    seam::testing::answer(true);
-    form.lookUp();
-    QVERIFY(form->Weight1W.isReference());
-    QLineEdit *first = form.box(QStringLiteral("Txt_1W"));
+    if (shared().EditMode)
+        form->onTimer2();
+    else
+        form.lookUp();
+    QLineEdit *w1 = form.box(QStringLiteral("Txt_1W")), *w2 = form.box(QStringLiteral("Txt_2W"));
+    QLineEdit *code = form.box(QStringLiteral("Code_Kala"));
+    const QString weight1 = w1->text();
+    const qint32 weight2 = form->Weight2W;
+
     seam::testing::setNow(onDay(10, 20, 0));
-    first->setFocus(Qt::TabFocusReason);
-    form.box(QStringLiteral("Txt_2W"))->setFocus(Qt::TabFocusReason);
-    // The stored empty weight is now a plain weighing stamped with the form's
-    // day and the time of passing.
-    QVERIFY(!form->Weight1W.isReference());
-    QCOMPARE(form->Weight1W.value().toDouble(), 8500.0);
-    QCOMPARE(form->Date1W.value().toString(), todayText());
-    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:20:00"));
+    for (QLineEdit *b : {w1, w2, w1})
+        b->setFocus(Qt::TabFocusReason);
+    code->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->Weight1W.value().toDouble(), weight1.toDouble());
+    QCOMPARE((QStringList{form->Date1W.value().toString(), form->Time1W.value().toString()}), first);
+    QCOMPARE(form->Weight2W, weight2);
+    QCOMPARE((QStringList{form->Date2W, form->Time2W}), second);
+
+    // A weight typed into the first box: that weighing alone is stamped.
+    w1->setFocus(Qt::TabFocusReason);
+    w1->selectAll();
+    QTest::keyClicks(w1, QStringLiteral("9100"));
     seam::testing::setNow(onDay(10, 21, 0));
-    form.box(QStringLiteral("Code_Kala"))->setFocus(Qt::TabFocusReason);
-    QCOMPARE(form->Time2W, QStringLiteral("10:21:00"));
-    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:20:00"));
+    w2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->Weight1W.value().toDouble(), 9100.0);
+    QCOMPARE((QStringList{form->Date1W.value().toString(), form->Time1W.value().toString()}),
+             (QStringList{todayText(), "10:21:00"}));
+    QCOMPARE((QStringList{form->Date2W, form->Time2W}), second);
+    // Then one typed into the second.
+    w2->selectAll();
+    QTest::keyClicks(w2, QStringLiteral("4000"));
+    seam::testing::setNow(onDay(10, 22, 0));
+    code->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->Weight2W, 4000);
+    QCOMPARE((QStringList{form->Date2W, form->Time2W}), (QStringList{todayText(), "10:22:00"}));
+    QCOMPARE(form->Time1W.value().toString(), QStringLiteral("10:21:00"));
 }
 
 void TestWeighing::weighingKeepsLookupDay() {

@@ -360,11 +360,16 @@ void FrmSetting::onNewPassSave() {
             throw DataError(QStringLiteral("no random source for the password's salt"));
         rs.setField(QStringLiteral("password"), hashed);
         rs.update();
-        Adodc1->refresh();
     } catch (const DataError &) {
         rs.cancelUpdate();
         showWriteFailure();
         return;
+    }
+    // Stored: reading the row again is no part of the save, and its failure
+    // must not send the operator to save once more.
+    try {
+        Adodc1->refresh();
+    } catch (const DataError &) {
     }
     seam::message(this, kSaved, QStringLiteral("توجه"), seam::Icon::Information);
 }
@@ -514,11 +519,15 @@ void FrmSetting::onInfoCoSave() {
         rs.setField(QStringLiteral("CompanyName"), Text3->text());
         rs.setField(QStringLiteral("CompanyDetail"), Text4->toPlainText());
         rs.update();
-        Adodc2->refresh();
     } catch (const DataError &) {
         rs.cancelUpdate();
         showWriteFailure();
         return;
+    }
+    // Stored: reading the row again is no part of the save.
+    try {
+        Adodc2->refresh();
+    } catch (const DataError &) {
     }
     seam::message(this, kSaved, QStringLiteral("توجه"), seam::Icon::Information);
 }

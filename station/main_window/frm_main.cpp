@@ -289,24 +289,36 @@ void FrmMain::buildControls()
 void FrmMain::load()
 {
     const QString connStr = shared().ConnStr;
+    const struct {
+        DataControl *control;
+        QString source;
+    } lists[] = {
+        {Adodc2, fullListSource()},
+        {Adodc3, QStringLiteral("select * from TblKala  order  by  Kalaname ")},
+        {Adodc4, QStringLiteral("select * from TblMoshtari  order  by  Moshtariname ")},
+        {Adodc5, QStringLiteral("select * from tblMain  ")},
+    };
+    // Each list is read on its own, and the port opens whatever the lists
+    // did: a locked or damaged data file leaves the weight display working,
+    // and the operator is sent to the data file, not to the cables.
+    bool listFailed = false;
+    for (const auto &l : lists) {
+        l.control->setConnectionString(connStr);
+        l.control->setRecordSource(l.source);
+        try {
+            l.control->refresh();
+        } catch (const std::exception &) {
+            listFailed = true;
+        }
+    }
+    if (listFailed)
+        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
+    // The watchdog runs from the load on, whether the port opens or not.
+    m_link->startWatchdog();
     try {
-        Adodc2->setConnectionString(connStr);
-        Adodc2->setRecordSource(fullListSource());
-        Adodc2->refresh();
-        Adodc3->setConnectionString(connStr);
-        Adodc3->setRecordSource(QStringLiteral("select * from TblKala  order  by  Kalaname "));
-        Adodc3->refresh();
-        Adodc4->setConnectionString(connStr);
-        Adodc4->setRecordSource(QStringLiteral("select * from TblMoshtari  order  by  Moshtariname "));
-        Adodc4->refresh();
-        Adodc5->setConnectionString(connStr);
-        Adodc5->setRecordSource(QStringLiteral("select * from tblMain  "));
-        Adodc5->refresh();
-        m_link->startWatchdog();
         m_link->open();
     } catch (const std::exception &) {
-        // The watchdog runs from the load on, whatever failed.
-        m_link->startWatchdog();
         seam::message(this, QStringLiteral("خطايي در پورت سريال رخ داده است پورت سريال سيستم را بررسي کنيد "),
                       QStringLiteral("خطا"), seam::Icon::Critical);
     }

@@ -373,10 +373,12 @@ void FrmNew::lookUp() {
             Adodc1->setRecordSource(QStringLiteral("select * from TblMain where id=") +
                                     QString::number(shared().SelectedReceiptId));
         else
+            // Of two open receipts of the plate the newest is completed; the
+            // plate's index gives them in that order without a sort.
             Adodc1->setRecordSource(QStringLiteral("select * from TblMain where Khodroid=") +
                                     QString::number(plate) + QStringLiteral(" and Tarikh=") +
                                     QString::number(TodayNum) + QStringLiteral(" and Compelet=") +
-                                    QStringLiteral("0"));
+                                    QStringLiteral("0 order by id desc"));
         Adodc1->refresh();
         if (Adodc1->recordset().isEmpty())
             prepareNewReceipt(plate);
@@ -429,11 +431,11 @@ void FrmNew::fillFromReceipt() {
         setListText(Item(i), nameById(Item(i), rs.field(QLatin1String(columns[i]))));
 
     Txt_1W->setText(weightText(rs.field(QStringLiteral("Firstw"))));
-    keep1W();
+    stamp1W();
     Date1W = FormValue::column(Adodc1, QStringLiteral("Datefw"));
     Time1W = FormValue::column(Adodc1, QStringLiteral("Timefw"));
     Txt_2W->setText(weightText(rs.field(QStringLiteral("Secendw"))));
-    keep2W();
+    stamp2W();
     Date2W = fieldText(rs.field(QStringLiteral("Datesw")));
     Time2W = fieldText(rs.field(QStringLiteral("Timesw")));
 
@@ -592,22 +594,31 @@ void FrmNew::onTimer1() {
 
 void FrmNew::on1WReading() {
     if (weighing::takeLiveWeight(this, Txt_1W, QString::fromUtf8(kReplaceFirst), QString::fromUtf8(kTitle)))
-        keep1W();
+        stamp1W();
 }
 
 void FrmNew::on2WReading() {
     if (weighing::takeLiveWeight(this, Txt_2W, QString::fromUtf8(kReplaceSecond), QString::fromUtf8(kTitle)))
-        keep2W();
+        stamp2W();
 }
 
 void FrmNew::keep1W() {
-    const QString t = Txt_1W->text();
-    Weight1W = t.isEmpty() ? QVariant(0) : QVariant(ReadNumber(t));
+    if (weighing::firstWeightChanged(Txt_1W->text(), Weight1W))
+        stamp1W();
+}
+
+void FrmNew::keep2W() {
+    if (weighing::secondWeightChanged(Txt_2W->text(), Weight2W))
+        stamp2W();
+}
+
+void FrmNew::stamp1W() {
+    Weight1W = weighing::firstWeight(Txt_1W->text());
     Date1W = QVariant(TodayText);
     Time1W = QVariant(now());
 }
 
-void FrmNew::keep2W() {
+void FrmNew::stamp2W() {
     // A number that no 32-bit weight can hold keeps 0 (the save refuses
     // such a box).
     Weight2W = weighing::wholeWeight(Txt_2W->text());

@@ -85,8 +85,10 @@ public:
     void onEmptyWeight();
     void on1WReading();
     void on2WReading();
-    void keep1W(); // Txt_1W lost the focus
-    void keep2W(); // Txt_2W lost the focus
+    // Txt_1W / Txt_2W lost the focus: a changed weight is kept with the
+    // form's day and the time now; an unchanged one keeps its stamp.
+    void keep1W();
+    void keep2W();
     void onSave();
     void onExit();
     void onHelp();
@@ -120,6 +122,10 @@ private:
     void refreshRows(Item item);
     void setPanelColour(const QColor &colour);
     void showDataError();
+    // The weight of a box kept with the form's day and the time now, changed
+    // or not (a weight read from the scale, a receipt looked up).
+    void stamp1W();
+    void stamp2W();
 
     // The save, step by step (frm_new_save.cpp).
     bool checkInput();

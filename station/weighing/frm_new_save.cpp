@@ -167,30 +167,37 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
         Recordset &rs = Adodc1->recordset();
         const qint64 existing = adding ? 0 : rs.integer(QStringLiteral("id"));
 
-        rs.updateInTransaction([&](Recordset &row) {
-            if (adding) {
-                row.addNew();
-                row.setField(QStringLiteral("Tarikh"), TodayNum);
-            }
-            row.setField(QStringLiteral("Kalaid"), SelKalaId);
-            row.setField(QStringLiteral("Moshtariid"), SelMoshtariId);
-            row.setField(QStringLiteral("Ranandeid"), SelRanandeId);
-            row.setField(QStringLiteral("Mabdaid"), SelMabdaId);
-            row.setField(QStringLiteral("Maghsadid"), SelMaghsadId);
-            row.setField(QStringLiteral("Karbarid"), shared().UserId);
-            row.setField(QStringLiteral("Khodroid"), double(plateNumber(PelakDigits)));
-            row.setField(QStringLiteral("Khodroharf"), harf.isEmpty() ? QStringLiteral("-") : harf);
-            row.setField(QStringLiteral("Khodrotypeid"), SelKhodrotypeId);
-            row.setField(QStringLiteral("Tarefe"), fee);
-            row.setField(QStringLiteral("Firstw"), firstw.toDouble());
-            row.setField(QStringLiteral("Datefw"), datefw);
-            row.setField(QStringLiteral("Timefw"), timefw);
-            row.setField(QStringLiteral("Secendw"), Weight2W);
-            row.setField(QStringLiteral("Datesw"), Date2W);
-            row.setField(QStringLiteral("Timesw"), Time2W);
-            row.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
-        });
-        *id = adding ? rs.integer(QStringLiteral("id")) : existing;
+        rs.updateInTransaction(
+            [&](Recordset &row) {
+                if (adding) {
+                    row.addNew();
+                    row.setField(QStringLiteral("Tarikh"), TodayNum);
+                }
+                row.setField(QStringLiteral("Kalaid"), SelKalaId);
+                row.setField(QStringLiteral("Moshtariid"), SelMoshtariId);
+                row.setField(QStringLiteral("Ranandeid"), SelRanandeId);
+                row.setField(QStringLiteral("Mabdaid"), SelMabdaId);
+                row.setField(QStringLiteral("Maghsadid"), SelMaghsadId);
+                row.setField(QStringLiteral("Karbarid"), shared().UserId);
+                row.setField(QStringLiteral("Khodroid"), double(plateNumber(PelakDigits)));
+                row.setField(QStringLiteral("Khodroharf"), harf.isEmpty() ? QStringLiteral("-") : harf);
+                row.setField(QStringLiteral("Khodrotypeid"), SelKhodrotypeId);
+                row.setField(QStringLiteral("Tarefe"), fee);
+                row.setField(QStringLiteral("Firstw"), firstw.toDouble());
+                row.setField(QStringLiteral("Datefw"), datefw);
+                row.setField(QStringLiteral("Timefw"), timefw);
+                row.setField(QStringLiteral("Secendw"), Weight2W);
+                row.setField(QStringLiteral("Datesw"), Date2W);
+                row.setField(QStringLiteral("Timesw"), Time2W);
+                row.setField(QStringLiteral("Compelet"), qint16(*complete ? 1 : 0));
+            },
+            [&](Recordset &row) {
+                // The new receipt's id is read before the commit: a save that
+                // reports a failure has stored nothing, so saving again never
+                // makes a second receipt of the same visit.
+                seam::failurePoint("saved receipt");
+                *id = adding ? row.integer(QStringLiteral("id")) : existing;
+            });
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input: the operator
         // can save again once the data file answers.

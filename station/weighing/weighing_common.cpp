@@ -4,6 +4,7 @@
 #include "station/common/number_reading.h"
 #include "station/common/number_words.h"
 #include "station/shared_state.h"
+#include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
 
 #include <QFocusEvent>
@@ -67,6 +68,21 @@ bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &questi
     weightBox->setText(services().liveWeightText ? services().liveWeightText() : QString());
     return true;
 }
+
+QVariant firstWeight(const QString &text) {
+    return text.isEmpty() ? QVariant(0) : QVariant(ReadNumber(text));
+}
+
+bool firstWeightChanged(const QString &text, const FormValue &kept) {
+    try {
+        const QVariant v = kept.value();
+        return firstWeight(text).toDouble() != (v.isNull() ? 0.0 : v.toDouble());
+    } catch (const DataError &) {
+        return true;
+    }
+}
+
+bool secondWeightChanged(const QString &text, qint32 kept) { return wholeWeight(text) != kept; }
 
 bool focusMovedOn(const QEvent *focusOut) {
     const auto reason = static_cast<const QFocusEvent *>(focusOut)->reason();

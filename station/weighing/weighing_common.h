@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <QVariant>
 
+class FormValue;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,16 @@ private:
 // Puts the live weight into a weight box. A box that already holds a weight
 // is replaced only when the operator says yes to question; false when not.
 bool takeLiveWeight(QWidget *parent, QLineEdit *weightBox, const QString &question, const QString &title);
+
+// The first weighing as kept from its box: the number of the text, the
+// integer 0 for an empty box.
+QVariant firstWeight(const QString &text);
+// Whether leaving a weight box changes the weighing kept for it. A box left
+// with the weight it was given (a receipt only looked at) keeps the date and
+// time of that weighing; only a changed weight is stamped anew. A kept
+// weight that can no longer be read counts as changed.
+bool firstWeightChanged(const QString &text, const FormValue &kept);
+bool secondWeightChanged(const QString &text, qint32 kept);
 
 // A focus-out that moves to another control of the form: a message box or a
 // list's popup taking the focus is no lost focus.

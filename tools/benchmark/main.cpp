@@ -558,10 +558,10 @@ struct Bench {
         std::vector<double> v;
         for (int run = 0; run < runs * 3; ++run)
             v.push_back(timed([&] {
-                receipt.setRecordSource(
-                    QStringLiteral("select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0")
-                        .arg(plateNo)
-                        .arg(lastDay));
+                receipt.setRecordSource(QStringLiteral("select * from TblMain where Khodroid=%1 and "
+                                                       "Tarikh=%2 and Compelet=0 order by id desc")
+                                            .arg(plateNo)
+                                            .arg(lastDay));
                 receipt.refresh();
                 Recordset &rs = receipt.recordset();
                 if (rs.isEmpty()) {
@@ -588,8 +588,9 @@ struct Bench {
         return floorOf([&] {
             sqlite3 *db = bare.handle();
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0", -1,
-                               &st, nullptr);
+            sqlite3_prepare_v2(
+                db, "SELECT * FROM TblMain WHERE Khodroid=? AND Tarikh=? AND Compelet=0 ORDER BY id DESC", -1,
+                &st, nullptr);
             sqlite3_bind_int64(st, 1, plateNo);
             sqlite3_bind_int64(st, 2, lastDay);
             std::vector<qint64> ids;
@@ -664,7 +665,8 @@ struct Bench {
         DataControl c;
         c.setConnectionString(connStr);
         c.setRecordSource(
-            QStringLiteral("select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0")
+            QStringLiteral(
+                "select * from TblMain where Khodroid=%1 and Tarikh=%2 and Compelet=0 order by id desc")
                 .arg(plateNo)
                 .arg(lastDay));
         for (int run = 0; run < runs * 3; ++run) {
