@@ -45,7 +45,9 @@ public:
     static std::shared_ptr<Database> openFile(const QString &file, const QString &password, bool create);
 
     // Closes every shared connection of a file and opens it again on the
-    // next use (after the file was replaced).
+    // next use (after the file was replaced). Fails with DataError, leaving
+    // every connection as it was, while a statement on one of them is still
+    // alive: the file would stay open.
     static void closeFile(const QString &file);
     static void closeAll();
 
@@ -113,6 +115,7 @@ private:
         }
     };
     Stamp stamp();
+    void closeHandle();
 
     QString m_file;
     QString m_password;
