@@ -6,6 +6,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -195,6 +196,65 @@ private slots:
         QCOMPARE(d->recordCount(), 2L);
         d->recordset().moveLast();
         QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("after close"));
+    }
+
+    // A connection with a statement still running cannot let go of its
+    // file: the close says so and keeps the connection, and once the
+    // statement is done the file is really closed.
+    void closeFileWhileAStatementLives() {
+        TestFolder f;
+        const QString file = f.file(QStringLiteral("Data/db.mdb"));
+        auto db = Database::open(f.connStr());
+        addKala(f, {QStringLiteral("Sand")});
+        // The log beside the file is there while a connection has it open.
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+        {
+            Database::Statement st(*db, QStringLiteral("SELECT kalaname FROM TblKala ORDER BY kalaid"));
+            QVERIFY(st.step());
+            QVERIFY_THROWS_EXCEPTION(DataError, Database::closeFile(file));
+            QVERIFY(st.step());
+            QCOMPARE(st.column(0).toString(), QStringLiteral("Sand"));
+            // The connection is still the program's: it goes on writing.
+            addKala(f, {QStringLiteral("Gravel")});
+        }
+        Database::closeFile(file);
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 3);
+    }
+
+    // The first read of a new connection waits for a file that another
+    // connection holds for a moment; held too long, the reason given is the
+    // lock, not what a second try with another page size says.
+    void firstReadWaitsForALock_data() {
+        QTest::addColumn<int>("refusals"); // -1: for good
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("held once") << 1 << true;
+        QTest::newRow("held a few times") << 4 << true;
+        QTest::newRow("held for good") << -1 << false;
+    }
+    void firstReadWaitsForALock() {
+        QFETCH(int, refusals);
+        QFETCH(bool, opens);
+        TestFolder f;
+        Database::closeAll();
+        QString error;
+        {
+            BusyFiles busy;
+            busy.refuse(refusals);
+            try {
+                QCOMPARE(Database::open(f.connStr())->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(),
+                         1);
+            } catch (const DataError &e) {
+                error = e.message();
+            }
+            QVERIFY(busy.refused() >= (refusals < 0 ? 2 : refusals));
+            Database::closeAll();
+        }
+        if (opens) {
+            QCOMPARE(error, QString());
+        } else {
+            QVERIFY2(error.contains(QLatin1String("locked")), qPrintable(error));
+        }
     }
 
     // --- names, positions and reading --------------------------------------
