@@ -250,23 +250,38 @@ std::shared_ptr<Database> Database::openFile(const QString &file, const QString 
     return db;
 }
 
-void Database::closeFile(const QString &file)
+namespace {
+// The shared connections open on a file.
+QList<Database *> openOn(const QString &file)
 {
     const QString c = canonical(file);
     QList<Database *> open;
     for (auto &db : registry().byKey) {
-        if (canonical(db->m_file) == c && db->m_db)
+        if (canonical(db->file()) == c && db->isOpen())
             open << db.get();
     }
+    return open;
+}
+} // namespace
+
+bool Database::inUse(const QString &file)
+{
+    for (Database *db : openOn(file)) {
+        if (sqlite3_next_stmt(db->m_db, nullptr))
+            return true;
+    }
+    return false;
+}
+
+void Database::closeFile(const QString &file)
+{
     // A statement still running keeps its connection, and so the file, open
     // whatever the close says: the file is then not let go of at all, and
     // the caller learns why. Each of our statements lives within one call,
     // so a later attempt finds the file free.
-    for (Database *db : std::as_const(open)) {
-        if (sqlite3_next_stmt(db->m_db, nullptr))
-            throw DataError(QStringLiteral("%1 is in use: a query on it is still running").arg(file));
-    }
-    for (Database *db : std::as_const(open))
+    if (inUse(file))
+        throw DataError(QStringLiteral("%1 is in use: a query on it is still running").arg(file));
+    for (Database *db : openOn(file))
         db->closeHandle();
 }
 

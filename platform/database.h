@@ -49,10 +49,14 @@ public:
     // every connection as it was, while a statement on one of them is still
     // alive: the file would stay open.
     static void closeFile(const QString &file);
+    // True while a statement of this program runs on a connection to the
+    // file, which then cannot be closed (nor replaced).
+    static bool inUse(const QString &file);
     static void closeAll();
 
     sqlite3 *handle();
     QString file() const { return m_file; }
+    bool isOpen() const { return m_db != nullptr; }
 
     // Runs statements without results (schema, pragmas).
     void exec(const QString &sql);

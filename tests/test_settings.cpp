@@ -649,6 +649,10 @@ private slots:
             seam::testing::answer(true);
             child<QPushButton>(w, "Cmd_RunRestore")->click();
             QCOMPARE(seam::testing::shown().size(), 2);
+            QCOMPARE(seam::testing::shown()[1].text,
+                     QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي "
+                                    "کنيد"));
+            QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
             QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
             QVERIFY(w->isVisible());
             QVERIFY(w->isEnabled());
