@@ -119,8 +119,8 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     }
     if (!db)
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
-    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF16_ALIGNED, nullptr, comparePersian, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF16_ALIGNED, nullptr, comparePersian,
+                                    nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));

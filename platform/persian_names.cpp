@@ -6,9 +6,7 @@ namespace {
 constexpr char16_t kArabicYeh = 0x064A, kPersianYeh = 0x06CC;
 constexpr char16_t kArabicKaf = 0x0643, kPersianKaf = 0x06A9;
 
-char16_t fold(char16_t c) {
-    return c == kArabicYeh ? kPersianYeh : c == kArabicKaf ? kPersianKaf : c;
-}
+char16_t fold(char16_t c) { return c == kArabicYeh ? kPersianYeh : c == kArabicKaf ? kPersianKaf : c; }
 
 // The letters of the Arabic block in the order of the Persian alphabet; the
 // forms of a letter that Persian names borrow from Arabic (hamza on alef, teh
@@ -36,10 +34,10 @@ const std::array<quint8, 0x100> &alphabetPlaces() {
 }
 
 bool ignorable(char16_t c) {
-    return c == 0x200C || c == 0x200D       // joiners
-           || c == 0x0640                   // tatweel
-           || (c >= 0x064B && c <= 0x065F)  // vowel marks
-           || c == 0x0670;                  // superscript alef
+    return c == 0x200C || c == 0x200D      // joiners
+           || c == 0x0640                  // tatweel
+           || (c >= 0x064B && c <= 0x065F) // vowel marks
+           || c == 0x0670;                 // superscript alef
 }
 
 // The weight of a character in the order of names: blanks, digits, Latin and

@@ -242,8 +242,8 @@ private slots:
             BusyFiles busy;
             busy.refuse(refusals);
             try {
-                QCOMPARE(Database::open(f.connStr())->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(),
-                         1);
+                auto db = Database::open(f.connStr());
+                QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 1);
             } catch (const DataError &e) {
                 error = e.message();
             }
@@ -1028,14 +1028,16 @@ private slots:
         const QStringList names = {"یاسر", "ميخ", "پارس", "بادام", "ژله", "كشمش", "چای", "زرشک", "گچ",
                                    "کاه", "سیمان", "آهک", "اره", "قند", "لوله", "Cement"};
         addKala(f, names);
-        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        auto c =
+            openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
         QStringList read;
         for (long r = 0; r < c->recordCount(); ++r)
             read << c->recordset().value(r, 1).toString();
         QCOMPARE(read, (QStringList{"-", "Cement", "آهک", "اره", "بادام", "پارس", "چای", "زرشک", "ژله", "سیمان",
                                     "قند", "کاه", "كشمش", "گچ", "لوله", "ميخ", "یاسر"}));
         // Read from its end first, as a grid scrolled there does.
-        auto d = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN desc"));
+        auto d = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala order by kalaname collate PERSIAN desc"));
         d->recordset().moveLast();
         QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("-"));
         d->recordset().moveFirst();

@@ -52,7 +52,8 @@ const QString kCaptureDone = QStringLiteral(
 const QString kAttention = QStringLiteral("توجه");
 
 const QColor kRed(255, 0, 0), kGreen(0, 192, 0);
-const QString kSettingsByName = QStringLiteral("select * from TblIndicators   order  by FarsiIndicator collate PERSIAN");
+const QString kSettingsByName =
+    QStringLiteral("select * from TblIndicators   order  by FarsiIndicator collate PERSIAN");
 const QString kSettingsById = QStringLiteral("select * from TblIndicators   order  by id");
 
 // The models that come with the library, by id.

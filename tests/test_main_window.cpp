@@ -572,7 +572,8 @@ void TestMainWindow::filterListsInAlphabetOrder() {
     insertReceipts(*m_folder);
     int code = 10;
     for (const char *name : {"كاه", "پنبه", "لوبيا", "یونجه", "چغندر", "ژلاتین"})
-        m_folder->exec("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)", {QString::fromUtf8(name), ++code});
+        m_folder->exec("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)",
+                       {QString::fromUtf8(name), ++code});
     for (const char *name : {"کریمی", "كاظمي", "پارسا", "یزدانی", "ژیان", "باقري"})
         m_folder->exec("INSERT INTO tblmoshtari (moshtariname, moshtaricode) VALUES (?, ?)",
                        {QString::fromUtf8(name), ++code});

@@ -283,10 +283,12 @@ void FrmMain::load()
         Adodc2->setRecordSource(fullListSource());
         Adodc2->refresh();
         Adodc3->setConnectionString(connStr);
-        Adodc3->setRecordSource(QStringLiteral("select * from TblKala  order  by  Kalaname collate PERSIAN "));
+        Adodc3->setRecordSource(
+            QStringLiteral("select * from TblKala  order  by  Kalaname collate PERSIAN "));
         Adodc3->refresh();
         Adodc4->setConnectionString(connStr);
-        Adodc4->setRecordSource(QStringLiteral("select * from TblMoshtari  order  by  Moshtariname collate PERSIAN "));
+        Adodc4->setRecordSource(
+            QStringLiteral("select * from TblMoshtari  order  by  Moshtariname collate PERSIAN "));
         Adodc4->refresh();
         Adodc5->setConnectionString(connStr);
         Adodc5->setRecordSource(QStringLiteral("select * from tblMain  "));

@@ -94,7 +94,9 @@ private:
         [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
             return m(f)->xShmMap(real(f), page, size, extend, out);
         },
-        [](sqlite3_file *f, int offset, int n, int flags) { return m(f)->xShmLock(real(f), offset, n, flags); },
+        [](sqlite3_file *f, int offset, int n, int flags) {
+            return m(f)->xShmLock(real(f), offset, n, flags);
+        },
         [](sqlite3_file *f) { m(f)->xShmBarrier(real(f)); },
         [](sqlite3_file *f, int deleteFlag) { return m(f)->xShmUnmap(real(f), deleteFlag); },
         [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) { return m(f)->xFetch(real(f), o, n, out); },
