@@ -92,8 +92,8 @@ sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, in
 
 // Names compare as the operators read them (persian_names.h).
 int comparePersian(void *, int lengthA, const void *a, int lengthB, const void *b) {
-    return comparePersianNames(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
-                               QStringView(static_cast<const char16_t *>(b), lengthB / 2));
+    return comparePersianNames(QByteArrayView(static_cast<const char *>(a), lengthA),
+                               QByteArrayView(static_cast<const char *>(b), lengthB));
 }
 
 // Every opening of a file gets a number of its own.
@@ -119,7 +119,7 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     }
     if (!db)
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
-    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF16_ALIGNED, nullptr, comparePersian,
+    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian,
                                     nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);

@@ -1,12 +1,14 @@
 #include "platform/persian_names.h"
 
+#include <QByteArrayView>
+
 #include <array>
 
 namespace {
 constexpr char16_t kArabicYeh = 0x064A, kPersianYeh = 0x06CC;
 constexpr char16_t kArabicKaf = 0x0643, kPersianKaf = 0x06A9;
 
-char16_t fold(char16_t c) { return c == kArabicYeh ? kPersianYeh : c == kArabicKaf ? kPersianKaf : c; }
+char32_t fold(char32_t c) { return c == kArabicYeh ? kPersianYeh : c == kArabicKaf ? kPersianKaf : c; }
 
 // The letters of the Arabic block in the order of the Persian alphabet; the
 // forms of a letter that Persian names borrow from Arabic (hamza on alef, teh
@@ -33,7 +35,7 @@ const std::array<quint8, 0x100> &alphabetPlaces() {
     return places;
 }
 
-bool ignorable(char16_t c) {
+bool ignorable(char32_t c) {
     return c == 0x200C || c == 0x200D      // joiners
            || c == 0x0640                  // tatweel
            || (c >= 0x064B && c <= 0x065F) // vowel marks
@@ -44,7 +46,7 @@ bool ignorable(char16_t c) {
 // the rest of the signs below the Arabic block keep their place, the Persian
 // letters come after them in alphabet order, every other character after
 // those.
-quint32 weight(char16_t c) {
+quint32 weight(char32_t c) {
     c = fold(c);
     if (c >= u'A' && c <= u'Z')
         return c - u'A' + u'a';
@@ -58,15 +60,29 @@ quint32 weight(char16_t c) {
         if (const quint8 place = alphabetPlaces()[c - 0x0600])
             return 0x10000 + place;
     }
-    return 0x20000 + c;
+    return 0x200000 + c;
 }
-} // namespace
 
-QString foldPersianLetters(QString name) {
-    for (QChar &c : name)
-        c = QChar(fold(c.unicode()));
-    return name;
+// Reads the character at i of a UTF-8 text and moves i past it. A byte that
+// begins no whole character stands for itself, so that every text has an
+// order.
+char32_t next(QByteArrayView s, qsizetype &i) {
+    const quint8 lead = quint8(s[i++]);
+    const int more = lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : 0;
+    if (more == 0 || i + more > s.size())
+        return lead;
+    char32_t c = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        const quint8 b = quint8(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return lead;
+        c = (c << 6) | (b & 0x3F);
+    }
+    i += more;
+    return c;
 }
+
+} // namespace
 
 bool samePersianName(QStringView a, QStringView b) {
     if (a.size() != b.size())
@@ -77,28 +93,44 @@ bool samePersianName(QStringView a, QStringView b) {
     return true;
 }
 
-int comparePersianNames(QStringView a, QStringView b) {
+int comparePersianNames(QByteArrayView a, QByteArrayView b) {
+    // Read as the text goes, without a copy: a sort by name compares many
+    // times more often than it reads a row.
     qsizetype i = 0, j = 0;
     for (;;) {
-        while (i < a.size() && ignorable(a[i].unicode()))
-            ++i;
-        while (j < b.size() && ignorable(b[j].unicode()))
-            ++j;
-        if (i == a.size() || j == b.size())
+        const bool endA = [&] {
+            while (i < a.size()) {
+                qsizetype k = i;
+                if (!ignorable(next(a, k)))
+                    return false;
+                i = k;
+            }
+            return true;
+        }();
+        const bool endB = [&] {
+            while (j < b.size()) {
+                qsizetype k = j;
+                if (!ignorable(next(b, k)))
+                    return false;
+                j = k;
+            }
+            return true;
+        }();
+        if (endA || endB) {
+            if (endA != endB)
+                return endA ? -1 : 1; // the shorter name first
             break;
-        const quint32 wa = weight(a[i].unicode()), wb = weight(b[j].unicode());
+        }
+        const quint32 wa = weight(next(a, i)), wb = weight(next(b, j));
         if (wa != wb)
             return wa < wb ? -1 : 1;
-        ++i;
-        ++j;
     }
-    if (i != a.size() || j != b.size())
-        return i == a.size() ? -1 : 1; // the shorter name first
     // Equal in the order of names: the folded texts decide.
-    for (qsizetype k = 0; k < a.size() && k < b.size(); ++k) {
-        const char16_t ca = fold(a[k].unicode()), cb = fold(b[k].unicode());
+    i = j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = fold(next(a, i)), cb = fold(next(b, j));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
 }

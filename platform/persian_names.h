@@ -4,17 +4,15 @@
 // U+06A9); one station's names carry both, and both are one letter to the
 // people reading them. Stored names stay as typed: only comparisons fold.
 
-#include <QString>
+#include <QByteArrayView>
 #include <QStringView>
 
 // The name of the collation every connection to a data file knows: record
 // sources order lists by name with "order by <name column> collate PERSIAN".
 inline constexpr const char *kPersianCollation = "PERSIAN";
 
-// The name with the Arabic yeh and kaf written as the Persian letters.
-QString foldPersianLetters(QString name);
-
-// True when two names are the same once folded.
+// True when two names are the same once the Arabic yeh and kaf are read as
+// the Persian letters.
 bool samePersianName(QStringView a, QStringView b);
 
 // Orders names by the Persian alphabet (آ ا ب پ ت ث ج چ ح خ د ذ ر ز ژ س ش ص
@@ -23,5 +21,6 @@ bool samePersianName(QStringView a, QStringView b);
 // letters, every other sign after them. Joiners, tatweel and vowel marks do
 // not count in the order. Names that differ in none of that are ordered by
 // their folded text, so the result is 0 exactly for names that are the same
-// once folded. Negative, 0 or positive like strcmp.
-int comparePersianNames(QStringView a, QStringView b);
+// once folded. Both texts are UTF-8, as the data files hold them. Negative,
+// 0 or positive like strcmp.
+int comparePersianNames(QByteArrayView a, QByteArrayView b);
