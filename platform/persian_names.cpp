@@ -82,6 +82,18 @@ char32_t next(QByteArrayView s, qsizetype &i) {
     return c;
 }
 
+// Moves i past the characters that do not count in the order of names;
+// true when the text ends there.
+bool skipUncounted(QByteArrayView s, qsizetype &i) {
+    while (i < s.size()) {
+        qsizetype k = i;
+        if (!ignorable(next(s, k)))
+            return false;
+        i = k;
+    }
+    return true;
+}
+
 } // namespace
 
 bool samePersianName(QStringView a, QStringView b) {
@@ -98,24 +110,7 @@ int comparePersianNames(QByteArrayView a, QByteArrayView b) {
     // times more often than it reads a row.
     qsizetype i = 0, j = 0;
     for (;;) {
-        const bool endA = [&] {
-            while (i < a.size()) {
-                qsizetype k = i;
-                if (!ignorable(next(a, k)))
-                    return false;
-                i = k;
-            }
-            return true;
-        }();
-        const bool endB = [&] {
-            while (j < b.size()) {
-                qsizetype k = j;
-                if (!ignorable(next(b, k)))
-                    return false;
-                j = k;
-            }
-            return true;
-        }();
+        const bool endA = skipUncounted(a, i), endB = skipUncounted(b, j);
         if (endA || endB) {
             if (endA != endB)
                 return endA ? -1 : 1; // the shorter name first

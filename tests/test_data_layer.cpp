@@ -1008,6 +1008,9 @@ private slots:
         row("digits before letters", "12", "الف", -1);
         row("Latin before Persian", "Cement", "آهک", -1);
         row("different names", "علی", "علم", 1);
+        row("Persian digits before letters", "۱۲", "الف", -1);
+        row("a joiner does not count in the order", "علی\u200cرضا", "علیزاده", -1);
+        row("... but still tells two names apart", "علی\u200cرضا", "علیرضا", 1);
     }
     void namesCompareAsPersian() {
         QFETCH(QString, a);
