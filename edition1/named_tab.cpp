@@ -17,7 +17,8 @@ namespace namedTabs {
 // clang-format off
 const NamedTabSpec Goods = {
     "تعريف کالا", "kalaid", "kalaname",
-    "select * from tblkala   order by kalaname ", "select * from tblkala  order by kalaname",
+    "select * from tblkala   order by kalaname collate PERSIAN ",
+    "select * from tblkala  order by kalaname collate PERSIAN",
     "اطلاعات مربوط به کالا حتما بايد وارد شود ",
     "توجه : تغيير و ويرايش نام كالا باعث تغيير نام كالا ، در كليه قبض هاي ثبت شده ميشود",
     "Dtg_kala", "نام كالا", "Txt_kala", 255,
@@ -26,7 +27,8 @@ const NamedTabSpec Goods = {
 
 const NamedTabSpec Customers = {
     "تعريف مشتري", "moshtariid", "moshtariname",
-    "select * from tblmoshtari   order by moshtariname ", "select * from tblmoshtari  order by moshtariname",
+    "select * from tblmoshtari   order by moshtariname collate PERSIAN ",
+    "select * from tblmoshtari  order by moshtariname collate PERSIAN",
     "اطلاعات مربوط به مشتري حتما بايد وارد شود ",
     "توجه : تغيير و ويرايش نام مشتري باعث تغيير نام مشتري ، در كليه قبض هاي ثبت شده ميشود",
     "Dtg_moshtari", "نام مشتري", "Txt_moshtari", 0,

@@ -210,8 +210,8 @@ bool ReceiptForm::loadCommon(const QString &receiptSource, const QList<DataContr
         QString source;
     } sources[] = {
         {Adodc1, receiptSource},
-        {Adodc2, QStringLiteral("select * from TblKala  order  by  kalaname ")},
-        {Adodc3, QStringLiteral("select * from TblMoshtari   order  by  Moshtariname ")},
+        {Adodc2, QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN ")},
+        {Adodc3, QStringLiteral("select * from TblMoshtari   order  by  Moshtariname collate PERSIAN ")},
     };
     for (const auto &s : sources) {
         s.control->setConnectionString(connStr);

@@ -1,6 +1,7 @@
 #include "platform/data_combo.h"
 
 #include "platform/data_control.h"
+#include "platform/persian_names.h"
 
 #include <QLineEdit>
 
@@ -17,6 +18,19 @@ QString valueText(const QVariant &v)
     return v.toString();
 }
 } // namespace
+
+int DataCombo::rowOfText(const QString &text) const
+{
+    // The row of exactly that text first; else the first row whose text is
+    // the same name typed with the other yeh or kaf.
+    const int exact = m_texts.indexOf(text);
+    if (exact >= 0 || text.isEmpty())
+        return exact;
+    for (int i = 0; i < m_texts.size(); ++i)
+        if (samePersianName(m_texts[i], text))
+            return i;
+    return -1;
+}
 
 DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
 {
@@ -46,7 +60,7 @@ QString DataCombo::boundText() const { return m_chosen >= 0 ? m_bound.value(m_ch
 
 void DataCombo::setText(const QString &text)
 {
-    const int i = m_texts.indexOf(text);
+    const int i = rowOfText(text);
     if (isEditable()) {
         if (currentText() == text) {
             // The same text again still chooses the first row of that text.
@@ -96,7 +110,7 @@ void DataCombo::refresh()
     const QString shown = text();
     reload();
     m_loading = true;
-    const int i = m_texts.indexOf(shown);
+    const int i = rowOfText(shown);
     setCurrentIndex(i);
     if (isEditable())
         setEditText(shown);
@@ -119,7 +133,7 @@ void DataCombo::onEditText(const QString &text)
     // row has the same text.
     const int current = currentIndex();
     const bool keepPicked = !m_settingText && current >= 0 && m_texts.value(current) == text;
-    m_chosen = keepPicked ? current : m_texts.indexOf(text);
+    m_chosen = keepPicked ? current : rowOfText(text);
     if (text != m_lastText) {
         m_lastText = text;
         emit changed();

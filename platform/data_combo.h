@@ -19,8 +19,9 @@ public:
     void setListField(const QString &field) { m_listField = field; }
     void setBoundColumn(const QString &field) { m_boundColumn = field; }
 
-    // The shown text; setting it chooses the first row of that text, any
-    // other text leaves no row chosen.
+    // The shown text; setting it chooses the first row of that text (of the
+    // same name typed with the other yeh or kaf when no row has exactly that
+    // text), any other text leaves no row chosen.
     QString text() const;
     void setText(const QString &text);
     // The bound column of the chosen row as text; "" when none is chosen.
@@ -35,6 +36,7 @@ signals:
 
 private:
     void reload();
+    int rowOfText(const QString &text) const;
     void onEditText(const QString &text);
     void onIndex(int index);
 

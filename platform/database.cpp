@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/persian_names.h"
 #include "platform/seams.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -50,31 +51,50 @@ constexpr int kOldPageSize = 1024;
 // the full list reads, and the pages in use by the windows.
 constexpr const char *kCacheSize = "PRAGMA cache_size=-16384";
 
+// How long a statement waits for a lock that another connection holds (a
+// checkpoint, a save by another copy of the program) before it fails.
+constexpr int kBusyTimeoutMs = 5000;
+
 // Opens a file and keys it for pages of one size; the first read proves the
-// password and the page size. Returns nullptr with the reason when the file
-// does not open that way.
-sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, int pageSize, QString *why) {
+// password and the page size. Returns nullptr with the reason, and the
+// engine's result code when it has one, when the file does not open that way.
+sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, int pageSize, QString *why,
+                     int *code = nullptr) {
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (code)
+        *code = rc;
     if (rc != SQLITE_OK) {
         *why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         return nullptr;
     }
+    // Before the first read: a file that another connection holds for a
+    // moment is waited for, not reported as locked at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const QByteArray key = password.toUtf8();
     const QByteArray size = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
     char *err = nullptr;
     if (sqlite3_key(db, key.constData(), key.size()) != SQLITE_OK) {
         *why = QStringLiteral("cannot key");
-    } else if (sqlite3_exec(db, size.constData(), nullptr, nullptr, &err) != SQLITE_OK ||
-               sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+    } else if ((rc = sqlite3_exec(db, size.constData(), nullptr, nullptr, &err)) != SQLITE_OK ||
+               (rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err)) !=
+                   SQLITE_OK) {
         *why = QString::fromUtf8(err ? err : "error");
+        if (code)
+            *code = rc;
     } else {
         return db;
     }
     sqlite3_free(err);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return nullptr;
+}
+
+// Names compare as the operators read them (persian_names.h).
+int comparePersian(void *, int lengthA, const void *a, int lengthB, const void *b) {
+    return comparePersianNames(QByteArrayView(static_cast<const char *>(a), lengthA),
+                               QByteArrayView(static_cast<const char *>(b), lengthB));
 }
 
 // Every opening of a file gets a number of its own.
@@ -89,17 +109,29 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
         throw DataError(QStringLiteral("data file missing: %1").arg(file));
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     QString why;
-    sqlite3 *db = keyedHandle(file, password, flags, kPageSize, &why);
-    if (!db && !create)
-        db = keyedHandle(file, password, flags, kOldPageSize, &why);
+    int code = SQLITE_OK;
+    sqlite3 *db = keyedHandle(file, password, flags, kPageSize, &why, &code);
+    // A file of pages of 1 KiB reads as no database with pages of 4 KiB. Any
+    // other failure (a lock held too long) is the reason itself; and when the
+    // old size fails too, the first reason is the one that tells.
+    if (!db && !create && (code & 0xff) == SQLITE_NOTADB) {
+        QString second;
+        db = keyedHandle(file, password, flags, kOldPageSize, &second);
+    }
     if (!db)
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
+    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian,
+                                    nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
+    }
     auto check = [&](const char *sql) {
         char *err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : "error");
             sqlite3_free(err);
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
         }
     };
@@ -114,11 +146,10 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
             hasTables = sqlite3_column_int64(st, 0) > 0;
         sqlite3_finalize(st);
         if (!hasTables) {
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             throw DataError(QStringLiteral("cannot open %1: no data file").arg(file));
         }
     }
-    sqlite3_busy_timeout(db, 5000);
     // A saved receipt must survive a killed process or a power cut: the
     // write-ahead log with a full sync at every commit gives that with one
     // sync per save.
@@ -182,8 +213,10 @@ QString makeConnectionString(const QString &file, const QString &password)
 
 Database::~Database()
 {
+    // A statement still alive keeps the connection until it is finalized;
+    // the engine closes it then.
     if (m_db)
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db);
 }
 
 std::shared_ptr<Database> Database::open(const QString &connStr)
@@ -218,28 +251,61 @@ std::shared_ptr<Database> Database::openFile(const QString &file, const QString 
     return db;
 }
 
-void Database::closeFile(const QString &file)
+namespace {
+// The shared connections open on a file.
+QList<Database *> openOn(const QString &file)
 {
     const QString c = canonical(file);
+    QList<Database *> open;
     for (auto &db : registry().byKey) {
-        if (canonical(db->m_file) == c && db->m_db) {
-            sqlite3_close(db->m_db);
-            db->m_db = nullptr;
-            db->m_counts.clear();
-        }
+        if (canonical(db->file()) == c && db->isOpen())
+            open << db.get();
     }
+    return open;
+}
+} // namespace
+
+bool Database::inUse(const QString &file)
+{
+    for (Database *db : openOn(file)) {
+        if (sqlite3_next_stmt(db->m_db, nullptr))
+            return true;
+    }
+    return false;
+}
+
+void Database::closeFile(const QString &file)
+{
+    // A statement still running keeps its connection, and so the file, open
+    // whatever the close says: the file is then not let go of at all, and
+    // the caller learns why. Each of our statements lives within one call,
+    // so a later attempt finds the file free.
+    if (inUse(file))
+        throw DataError(QStringLiteral("%1 is in use: a query on it is still running").arg(file));
+    for (Database *db : openOn(file))
+        db->closeHandle();
 }
 
 void Database::closeAll()
 {
+    // At the end: a connection whose statement is still alive closes when
+    // that statement is finalized.
     for (auto &db : registry().byKey) {
         if (db->m_db) {
-            sqlite3_close(db->m_db);
+            sqlite3_close_v2(db->m_db);
             db->m_db = nullptr;
             db->m_counts.clear();
         }
     }
     registry().byKey.clear();
+}
+
+void Database::closeHandle()
+{
+    if (sqlite3_close_v2(m_db) != SQLITE_OK)
+        fail(QStringLiteral("cannot close %1").arg(m_file));
+    m_db = nullptr;
+    m_counts.clear();
 }
 
 sqlite3 *Database::handle()
@@ -328,7 +394,7 @@ void Database::backupTo(const QString &file) {
         }
     }
     const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
-    if (sqlite3_close(dest) != SQLITE_OK && rc == SQLITE_OK)
+    if (sqlite3_close_v2(dest) != SQLITE_OK && rc == SQLITE_OK)
         rc = SQLITE_ERROR;
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
         throw DataError(QStringLiteral("backup to %1 failed: %2").arg(file, msg));

@@ -45,12 +45,18 @@ public:
     static std::shared_ptr<Database> openFile(const QString &file, const QString &password, bool create);
 
     // Closes every shared connection of a file and opens it again on the
-    // next use (after the file was replaced).
+    // next use (after the file was replaced). Fails with DataError, leaving
+    // every connection as it was, while a statement on one of them is still
+    // alive: the file would stay open.
     static void closeFile(const QString &file);
+    // True while a statement of this program runs on a connection to the
+    // file, which then cannot be closed (nor replaced).
+    static bool inUse(const QString &file);
     static void closeAll();
 
     sqlite3 *handle();
     QString file() const { return m_file; }
+    bool isOpen() const { return m_db != nullptr; }
 
     // Runs statements without results (schema, pragmas).
     void exec(const QString &sql);
@@ -115,6 +121,7 @@ private:
         }
     };
     Stamp stamp();
+    void closeHandle();
 
     QString m_file;
     QString m_password;

@@ -6,6 +6,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -195,6 +196,65 @@ private slots:
         QCOMPARE(d->recordCount(), 2L);
         d->recordset().moveLast();
         QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("after close"));
+    }
+
+    // A connection with a statement still running cannot let go of its
+    // file: the close says so and keeps the connection, and once the
+    // statement is done the file is really closed.
+    void closeFileWhileAStatementLives() {
+        TestFolder f;
+        const QString file = f.file(QStringLiteral("Data/db.mdb"));
+        auto db = Database::open(f.connStr());
+        addKala(f, {QStringLiteral("Sand")});
+        // The log beside the file is there while a connection has it open.
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+        {
+            Database::Statement st(*db, QStringLiteral("SELECT kalaname FROM TblKala ORDER BY kalaid"));
+            QVERIFY(st.step());
+            QVERIFY_THROWS_EXCEPTION(DataError, Database::closeFile(file));
+            QVERIFY(st.step());
+            QCOMPARE(st.column(0).toString(), QStringLiteral("Sand"));
+            // The connection is still the program's: it goes on writing.
+            addKala(f, {QStringLiteral("Gravel")});
+        }
+        Database::closeFile(file);
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 3);
+    }
+
+    // The first read of a new connection waits for a file that another
+    // connection holds for a moment; held too long, the reason given is the
+    // lock, not what a second try with another page size says.
+    void firstReadWaitsForALock_data() {
+        QTest::addColumn<int>("refusals"); // -1: for good
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("held once") << 1 << true;
+        QTest::newRow("held a few times") << 4 << true;
+        QTest::newRow("held for good") << -1 << false;
+    }
+    void firstReadWaitsForALock() {
+        QFETCH(int, refusals);
+        QFETCH(bool, opens);
+        TestFolder f;
+        Database::closeAll();
+        QString error;
+        {
+            BusyFiles busy;
+            busy.refuse(refusals);
+            try {
+                auto db = Database::open(f.connStr());
+                QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toInt(), 1);
+            } catch (const DataError &e) {
+                error = e.message();
+            }
+            QVERIFY(busy.refused() >= (refusals < 0 ? 2 : refusals));
+            Database::closeAll();
+        }
+        if (opens) {
+            QCOMPARE(error, QString());
+        } else {
+            QVERIFY2(error.contains(QLatin1String("locked")), qPrintable(error));
+        }
     }
 
     // --- names, positions and reading --------------------------------------
@@ -1021,6 +1081,126 @@ private slots:
             QCOMPARE(combo.text(), QString()); // a pick-only list cannot show it
             QCOMPARE(changed.size(), 1);       // ... and says that its text changed
         }
+    }
+
+    // The order of names and the two ways of writing yeh and kaf, as every
+    // connection compares them under the collation the lists use.
+    void namesCompareAsPersian_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order"); // of a against b: -1, 0 or 1
+        const auto row = [](const char *name, const char *a, const char *b, int order) {
+            QTest::newRow(name) << QString::fromUtf8(a) << QString::fromUtf8(b) << order;
+        };
+        row("Arabic yeh is the Persian yeh", "علي", "علی", 0);
+        row("Arabic kaf is the Persian kaf", "كاظم", "کاظم", 0);
+        row("both at once", "كريمي", "کریمی", 0);
+        row("pe before te", "پرویز", "تقی", -1);
+        row("che before he", "چمن", "حسن", -1);
+        row("zhe after ze, before sin", "ژاله", "سارا", -1);
+        row("ze before zhe", "زهرا", "ژاله", -1);
+        row("kaf before gaf", "کاوه", "گلناز", -1);
+        row("Arabic kaf before gaf", "كاوه", "گلناز", -1);
+        row("gaf before lam", "گلناز", "لیلا", -1);
+        row("yeh last", "یاسر", "هادی", 1);
+        row("Arabic yeh last too", "ياسر", "هادی", 1);
+        row("alef madda before alef", "آرش", "احمد", -1);
+        row("shorter name first", "علی", "علیرضا", -1);
+        row("word before its longer word", "علی رضا", "علیرضا", -1);
+        row("digits before letters", "12", "الف", -1);
+        row("Latin before Persian", "Cement", "آهک", -1);
+        row("different names", "علی", "علم", 1);
+        row("Persian digits before letters", "۱۲", "الف", -1);
+        row("a joiner does not count in the order", "علی\u200cرضا", "علیزاده", -1);
+        row("... but still tells two names apart", "علی\u200cرضا", "علیرضا", 1);
+    }
+    void namesCompareAsPersian() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        TestFolder f;
+        auto db = Database::open(f.connStr());
+        const QString sql = QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE PERSIAN THEN 0 "
+                                           "WHEN ?1 < ?2 COLLATE PERSIAN THEN -1 ELSE 1 END");
+        QCOMPARE(db->scalar(sql, {a, b}).toInt(), order);
+        QCOMPARE(db->scalar(sql, {b, a}).toInt(), -order);
+    }
+
+    // A list ordered by name follows the alphabet, whichever yeh or kaf a
+    // name was typed with; what is stored stays as typed.
+    void listOrderedByName() {
+        TestFolder f;
+        const QStringList names = {"یاسر", "ميخ", "پارس", "بادام", "ژله", "كشمش", "چای", "زرشک", "گچ",
+                                   "کاه", "سیمان", "آهک", "اره", "قند", "لوله", "Cement"};
+        addKala(f, names);
+        auto c =
+            openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        QStringList read;
+        for (long r = 0; r < c->recordCount(); ++r)
+            read << c->recordset().value(r, 1).toString();
+        QCOMPARE(read, (QStringList{"-", "Cement", "آهک", "اره", "بادام", "پارس", "چای", "زرشک", "ژله", "سیمان",
+                                    "قند", "کاه", "كشمش", "گچ", "لوله", "ميخ", "یاسر"}));
+        // Read from its end first, as a grid scrolled there does.
+        auto d = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala order by kalaname collate PERSIAN desc"));
+        d->recordset().moveLast();
+        QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("-"));
+        d->recordset().moveFirst();
+        QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("یاسر"));
+    }
+
+    // A pick list finds a name typed with the other yeh or kaf; a text that
+    // is exactly a row's text keeps choosing that row.
+    void comboFoldsYehAndKaf_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("row"); // the stored name of the row chosen; empty: none
+        for (bool editable : {true, false}) {
+            const char *style = editable ? "editable" : "pick-only";
+            QTest::addRow("%s: Arabic yeh typed, Persian stored", style) << editable << "علي" << "علی";
+            QTest::addRow("%s: Persian kaf typed, Arabic stored", style) << editable << "کاشی" << "كاشی";
+            QTest::addRow("%s: both mixed", style) << editable << "کاشي" << "كاشی";
+            QTest::addRow("%s: exact Arabic text of two", style) << editable << "مريم" << "مريم";
+            QTest::addRow("%s: exact Persian text of two", style) << editable << "مریم" << "مریم";
+            QTest::addRow("%s: another name", style) << editable << "علیرضا" << "";
+        }
+    }
+    void comboFoldsYehAndKaf() {
+        QFETCH(bool, editable);
+        QFETCH(QString, text);
+        QFETCH(QString, row);
+        TestFolder f;
+        addKala(f, {"علی", "كاشی", "مريم", "مریم"});
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaid"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        const QString bound = row.isEmpty() ? QString() : QString::number(kalaId(f, row));
+        combo.setText(text);
+        QCOMPARE(combo.boundText(), bound);
+        // An editable list shows what was typed; a pick-only one its row.
+        QCOMPARE(combo.text(), editable ? text : row);
+        // The list read again chooses the same row.
+        source->refresh();
+        QCOMPARE(combo.boundText(), bound);
+        if (editable) {
+            // Typed by the user, key by key.
+            combo.setText(QString());
+            combo.lineEdit()->setFocus();
+            for (QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(combo.lineEdit(), &press);
+            }
+            QCOMPARE(combo.text(), text);
+            QCOMPARE(combo.boundText(), bound);
+        }
+        // Nothing stored changed.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE kalaname IN (?, ?, ?, ?)"),
+                          {"علی", "كاشی", "مريم", "مریم"})
+                     .toInt(),
+                 4);
     }
 
     // --- grid ---------------------------------------------------------------

@@ -53,7 +53,8 @@ const QString kCaptureDone = QStringLiteral(
 const QString kAttention = QStringLiteral("توجه");
 
 const QColor kRed(255, 0, 0), kGreen(0, 192, 0);
-const QString kSettingsByName = QStringLiteral("select * from TblIndicators   order  by FarsiIndicator");
+const QString kSettingsByName =
+    QStringLiteral("select * from TblIndicators   order  by FarsiIndicator collate PERSIAN");
 const QString kSettingsById = QStringLiteral("select * from TblIndicators   order  by id");
 
 // The models that come with the library, by id.
@@ -264,7 +265,7 @@ void TestIndicators::windowAndLoad() {
     // The load: three data controls on the library, then the main port closed.
     const std::pair<const char *, QString> sources[] = {
         {"Adodc1", "select * from GetIndicatorData  "},
-        {"Adodc2", "select * from TblIndicators  order by  FarsiIndicator"},
+        {"Adodc2", "select * from TblIndicators  order by  FarsiIndicator collate PERSIAN"},
         {"Adodc3", "select * from TblIndicators   order  by id"},
     };
     for (const auto &[name, source] : sources) {

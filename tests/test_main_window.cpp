@@ -140,6 +140,7 @@ private slots:
     void searchCleared_data();
     void searchCleared();
     void tabSwitchShowsFullList();
+    void filterListsInAlphabetOrder();
 
     void view_data();
     void view();
@@ -307,8 +308,8 @@ void TestMainWindow::load() {
         QString source;
     } controls[] = {
         {"Adodc2", QStringLiteral("select * from QrMain  order  by  id desc")},
-        {"Adodc3", QStringLiteral("select * from TblKala  order  by  Kalaname ")},
-        {"Adodc4", QStringLiteral("select * from TblMoshtari  order  by  Moshtariname ")},
+        {"Adodc3", QStringLiteral("select * from TblKala  order  by  Kalaname collate PERSIAN ")},
+        {"Adodc4", QStringLiteral("select * from TblMoshtari  order  by  Moshtariname collate PERSIAN ")},
         {"Adodc5", QStringLiteral("select * from tblMain  ")},
     };
     for (const auto &c : controls) {
@@ -489,6 +490,12 @@ void TestMainWindow::search_data() {
                                                  << "ناشناس" << type << L{};
     QTest::newRow("customer typed in full") << "DtaC_Moshtari" << Ahmadi << type << L{"5", "4", "1"};
     QTest::newRow("customer chosen") << "DtaC_Moshtari" << Rezaei << choose << L{"3", "2"};
+    // The names are stored with the Arabic yeh; today's keyboards type the
+    // Persian one.
+    QTest::newRow("customer typed with the other yeh")
+        << "DtaC_Moshtari" << QStringLiteral("احمدی") << type << L{"5", "4", "1"};
+    QTest::newRow("customer typed with both yehs")
+        << "DtaC_Moshtari" << QStringLiteral("رضایي") << type << L{"3", "2"};
     QTest::newRow("goods typed, not in list") << "DtaC_Kala"
                                               << "برنج" << type << L{};
     QTest::newRow("goods chosen") << "DtaC_Kala" << Barley << choose << L{"4", "2"};
@@ -588,6 +595,32 @@ void TestMainWindow::searchCleared() {
         QVERIFY(box->text().isEmpty());
     }
     QCOMPARE(listIds(), FullList);
+}
+
+// The filter lists follow the Persian alphabet, where the code points put
+// پ چ ژ ک گ ی after the Arabic letters, and the Arabic kaf and yeh sort as
+// the Persian ones.
+void TestMainWindow::filterListsInAlphabetOrder() {
+    insertReceipts(*m_folder);
+    int code = 10;
+    for (const char *name : {"كاه", "پنبه", "لوبيا", "یونجه", "چغندر", "ژلاتین"})
+        m_folder->exec("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)",
+                       {QString::fromUtf8(name), ++code});
+    for (const char *name : {"کریمی", "كاظمي", "پارسا", "یزدانی", "ژیان", "باقري"})
+        m_folder->exec("INSERT INTO tblmoshtari (moshtariname, moshtaricode) VALUES (?, ?)",
+                       {QString::fromUtf8(name), ++code});
+    openWindow();
+    auto items = [this](const char *list) {
+        auto *combo = control<DataCombo>(list);
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items("DtaC_Kala"),
+             (QStringList{"-", "پنبه", "جو", "چغندر", "ژلاتین", "كاه", "گندم", "لوبيا", "یونجه"}));
+    QCOMPARE(items("DtaC_Moshtari"),
+             (QStringList{"-", "احمدي", "باقري", "پارسا", "رضايي", "ژیان", "كاظمي", "کریمی", "یزدانی"}));
 }
 
 void TestMainWindow::tabSwitchShowsFullList() {

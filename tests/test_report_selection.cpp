@@ -296,6 +296,13 @@ private slots:
                " and  {QrMain.kalaid} = 2 and  {QrMain.moshtariid} = 2 and  {QrMain.Ranandeid} = 2"
                " and  {QrMain.Mabdaid} = 2 and  {QrMain.Maghsadid} = 3"
             << QList<int>{1, 5};
+        // The names are stored with the Arabic yeh and kaf; today's
+        // keyboards type the Persian letters.
+        QTest::newRow("names typed with the other yeh and kaf")
+            << "1403/01/01"
+            << "1403/01/31"
+            << "" << QStringList{"", QStringLiteral("احمدی"), QStringLiteral("کریمی"), "", ""}
+            << month + " and  {QrMain.moshtariid} = 2 and  {QrMain.Ranandeid} = 2" << QList<int>{1};
         // A typed name that is no row asks for id 0, which no row has.
         QTest::newRow("unknown goods") << "1403/01/01"
                                        << "1403/01/31"

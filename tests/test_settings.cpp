@@ -769,6 +769,43 @@ private slots:
         QCOMPARE(receipts(folder()), 5);
     }
 
+    // A query of the program still running on the data file holds it open:
+    // that restore is refused and changes nothing, and once the query is
+    // done the same restore goes through.
+    void restoreAfterARunningQueryEnded() {
+        addReceipts(folder(), 3);
+        const QString backup = folder().file(QStringLiteral("b.BDB"));
+        Database::open(folder().connStr())->backupTo(backup);
+        addReceipts(folder(), 2);
+        {
+            Database::Statement running(*Database::open(folder().connStr()),
+                                        QStringLiteral("SELECT id FROM TblMain ORDER BY id"));
+            QVERIFY(running.step());
+            FrmSetting *w = open();
+            seam::testing::fileName(backup);
+            seam::testing::answer(true);
+            child<QPushButton>(w, "Cmd_RunRestore")->click();
+            QCOMPARE(seam::testing::shown().size(), 2);
+            QCOMPARE(seam::testing::shown()[1].text,
+                     QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي "
+                                    "کنيد"));
+            QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
+            QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->isEnabled());
+            QCOMPARE(receipts(folder()), 5);
+            QVERIFY(running.step());
+            QCOMPARE(running.column(0).toInt(), 2);
+        }
+        seam::testing::clear();
+        seam::testing::fileName(backup);
+        seam::testing::answer(true);
+        child<QPushButton>(m_window, "Cmd_RunRestore")->click();
+        QCOMPARE(seam::testing::shown().size(), 1); // the question only
+        QVERIFY(closedAndGone(m_window));
+        QCOMPARE(receipts(folder()), 3);
+    }
+
     void restorePutsTheBackupInPlace() {
         addReceipts(folder(), 40);
         folder().exec(QStringLiteral("UPDATE TblSeting SET CompanyName='پيش از پشتيبان'"));

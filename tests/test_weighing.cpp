@@ -198,7 +198,7 @@ void TestWeighing::openState() {
     for (const char *dc : {"Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc5", "Adodc7", "Adodc8", "Adodc9"})
         QCOMPARE(form.find<DataControl>(QLatin1String(dc))->connectionString(), shared().ConnStr);
     QCOMPARE(form.find<DataControl>(QStringLiteral("Adodc2"))->recordSource(),
-             QStringLiteral("select * from TblKala  order  by  kalaname "));
+             QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN "));
 }
 
 void TestWeighing::openedByTheRegistry() {

@@ -27,7 +27,8 @@ using namespace indicatorTool;
 
 namespace {
 const QString kCapturesSource = QStringLiteral("select * from GetIndicatorData  ");
-const QString kModelsByNameSource = QStringLiteral("select * from TblIndicators  order by  FarsiIndicator");
+const QString kModelsByNameSource =
+    QStringLiteral("select * from TblIndicators  order by  FarsiIndicator collate PERSIAN");
 const QString kModelsByIdSource = QStringLiteral("select * from TblIndicators   order  by id");
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace

@@ -24,7 +24,8 @@
 using namespace indicatorTool;
 
 namespace {
-const QString kModelsByNameSource = QStringLiteral("select * from TblIndicators  order by  FarsiIndicator");
+const QString kModelsByNameSource =
+    QStringLiteral("select * from TblIndicators  order by  FarsiIndicator collate PERSIAN");
 const QString kOneModelSource = QStringLiteral("select * from TblIndicators  where ID = ");
 
 // A frame parameter of the model row: a whole number 0 to 255.

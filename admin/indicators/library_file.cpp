@@ -88,7 +88,11 @@ bool replaceLibraryFile(const QString &received, const QString &library, const Q
     // to close folds its write-ahead log into the file. A log that is still
     // there belongs to a connection that stayed open (another program on the
     // same folder): the file cannot be swapped under it.
-    Database::closeFile(library);
+    try {
+        Database::closeFile(library);
+    } catch (const DataError &) {
+        return false; // a query of ours still runs on it: it stays as it is
+    }
     if (QFileInfo::exists(library + QStringLiteral("-wal")))
         return false;
 

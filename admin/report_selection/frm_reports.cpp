@@ -4,11 +4,11 @@ namespace {
 const ReportSelectionForm::Layout &reportsLayout() {
     static const ReportSelectionForm::Layout l{
         {
-            "SELECT * FROM tblreports  order  by ReportName",
-            "SELECT * FROM tblkala  order by  kalaname",
-            "SELECT * FROM tblmoshtari  order  by moshtariname ",
-            "SELECT * FROM tblRanande  order  by RanandeName ",
-            "SELECT * FROM tblmabdamaghsad  order  by MabdamaghsadName ",
+            "SELECT * FROM tblreports  order  by ReportName collate PERSIAN",
+            "SELECT * FROM tblkala  order by  kalaname collate PERSIAN",
+            "SELECT * FROM tblmoshtari  order  by moshtariname collate PERSIAN ",
+            "SELECT * FROM tblRanande  order  by RanandeName collate PERSIAN ",
+            "SELECT * FROM tblmabdamaghsad  order  by MabdamaghsadName collate PERSIAN ",
         },
         {
             {"DataCombo1", 1, "kalaname", "kalaid", "Lbl_Kala", "انتخاب نام کالا",

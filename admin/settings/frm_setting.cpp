@@ -273,7 +273,8 @@ void FrmSetting::load() {
         showPortSettings();
 
         Adodc4->setConnectionString(s.IndicatorConnStr);
-        Adodc4->setRecordSource(QStringLiteral("select * from TblIndicators   order  by FarsiIndicator"));
+        Adodc4->setRecordSource(
+            QStringLiteral("select * from TblIndicators   order  by FarsiIndicator collate PERSIAN"));
         Adodc4->refresh();
 
         Adodc5->setConnectionString(s.IndicatorConnStr);

@@ -100,9 +100,13 @@ void FrmSetting::onRunRestore() {
     setEnabled(false);
     const QString password = parseConnectionString(shared().ConnStr).password;
     if (!restoreDataFile(backup, dataFile(), password)) {
-        // The data file is as it was; the user may choose another file.
+        // The data file is as it was; the user may choose another file, or
+        // try again once the program's work on the data file is done.
         seam::message(this,
-                      QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
+                      Database::inUse(dataFile())
+                          ? QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا "
+                                           "دوباره سعي کنيد")
+                          : QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
                       QStringLiteral("خطا"), seam::Icon::Critical);
         setEnabled(true);
         return;

@@ -294,8 +294,8 @@ void FrmMain::load()
         QString source;
     } lists[] = {
         {Adodc2, fullListSource()},
-        {Adodc3, QStringLiteral("select * from TblKala  order  by  Kalaname ")},
-        {Adodc4, QStringLiteral("select * from TblMoshtari  order  by  Moshtariname ")},
+        {Adodc3, QStringLiteral("select * from TblKala  order  by  Kalaname collate PERSIAN ")},
+        {Adodc4, QStringLiteral("select * from TblMoshtari  order  by  Moshtariname collate PERSIAN ")},
         {Adodc5, QStringLiteral("select * from tblMain  ")},
     };
     // Each list is read on its own, and the port opens whatever the lists

@@ -291,13 +291,13 @@ void FrmNew::load() {
     const QString connStr = shared().ConnStr;
     const QString sources[] = {
         QStringLiteral("select * from TblMain "),
-        QStringLiteral("select * from TblKala  order  by  kalaname "),
-        QStringLiteral("select * from TblMoshtari   order  by  Moshtariname "),
+        QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN "),
+        QStringLiteral("select * from TblMoshtari   order  by  Moshtariname collate PERSIAN "),
         QString(),
         QString(),
-        QStringLiteral("select * from tblRanande   order  by  RanandeName "),
-        QStringLiteral("select * from tblmabdamaghsad   order  by  MabdamaghsadName "),
-        QStringLiteral("select * from tblkhodrotype   order  by  KhodroName "),
+        QStringLiteral("select * from tblRanande   order  by  RanandeName collate PERSIAN "),
+        QStringLiteral("select * from tblmabdamaghsad   order  by  MabdamaghsadName collate PERSIAN "),
+        QStringLiteral("select * from tblkhodrotype   order  by  KhodroName collate PERSIAN "),
     };
     DataControl *controls[] = {Adodc1, Adodc2, Adodc3, Adodc4, Adodc5, Adodc7, Adodc8, Adodc9};
     try {
