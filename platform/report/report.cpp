@@ -155,7 +155,8 @@ struct Report::Impl {
 
     QString itemText(const Item &item, int row, int page) const;
     void drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm, int row,
-                  int page, const QRectF &target, double sx, double sy) const;
+                  int page, const QRectF &target, double sx, double sy,
+                  QList<TextPlacement> *placements) const;
 };
 
 Report::Report(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -389,8 +390,46 @@ QList<QFont> bandFonts(const BandSpec &band, const QPainter &p, double sy) {
     return fonts;
 }
 
+// The largest size, down from the font's own, at which the text fits its
+// place: within its width (wrapped when the option wraps) and its height.
+// The painter keeps the font found.
+QFont fittedFont(QPainter &p, const QRectF &place, const QString &text, const QTextOption &option,
+                 const QFont &font) {
+    // A hair of room for the rounding of the measured rectangle.
+    const double slackW = place.width() * 1e-3, slackH = place.height() * 1e-3;
+    auto fits = [&](double size) {
+        QFont f = font;
+        f.setPointSizeF(size);
+        p.setFont(f);
+        const QRectF used = p.boundingRect(place, text, option);
+        return used.width() <= place.width() + slackW && used.height() <= place.height() + slackH;
+    };
+    const double full = font.pointSizeF();
+    if (fits(full))
+        return font;
+    // Text widths do not grow strictly with the size (hinting, line breaks
+    // that move), so search between a size that fits and one that does not.
+    double low = full / 2, high = full;
+    while (!fits(low) && low > full / 256) {
+        high = low;
+        low /= 2;
+    }
+    for (int i = 0; i < 12; ++i) {
+        const double mid = (low + high) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid;
+    }
+    QFont f = font;
+    f.setPointSizeF(low);
+    p.setFont(f);
+    return f;
+}
+
 void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm,
-                            int row, int page, const QRectF &target, double sx, double sy) const {
+                            int row, int page, const QRectF &target, double sx, double sy,
+                            QList<TextPlacement> *placements) const {
     const double contentRight = tpl.pageSizeMm().width() - tpl.margin;
     for (int i = 0; i < band.items.size(); ++i) {
         const Item &item = band.items.at(i);
@@ -410,16 +449,25 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         const QString text = itemText(item, row, page);
         if (text.isEmpty())
             continue;
-        p.setFont(fonts.at(i));
-        p.setPen(Qt::black);
         QTextOption option(item.align | Qt::AlignVCenter | Qt::AlignAbsolute);
         option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        QFont font = fonts.at(i);
+        if (item.shrink)
+            font = fittedFont(p, rect, text, option, font);
+        p.setFont(font);
+        p.setPen(Qt::black);
         p.drawText(rect, text, option);
+        if (placements) {
+            const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
+            placements->append(
+                TextPlacement{text, rect, p.boundingRect(rect, text, option), item.font.size * scale});
+        }
     }
 }
 
-void Report::renderPage(int page, QPainter &painter, const QRectF &target) const {
+void Report::renderPage(int page, QPainter &painter, const QRectF &target,
+                        QList<TextPlacement> *placements) const {
     if (!d->data || page < 0 || page >= d->data->pages || target.isEmpty())
         return;
     const Template &tpl = d->tpl;
@@ -434,7 +482,7 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target) const
 
     const double top = tpl.margin;
     d->drawBand(painter, tpl.pageHeader, bandFonts(tpl.pageHeader, painter, sy), top, -1, page, target, sx,
-                sy);
+                sy, placements);
     const double rowsTop = top + tpl.pageHeader.height;
     const int perPage = tpl.rowsPerPage();
     const int first = page * perPage;
@@ -442,14 +490,15 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target) const
     const QList<QFont> detailFonts = bandFonts(tpl.detail, painter, sy);
     for (int row = first; row < last; ++row) {
         d->drawBand(painter, tpl.detail, detailFonts, rowsTop + (row - first) * tpl.detail.height, row, page,
-                    target, sx, sy);
+                    target, sx, sy, placements);
     }
     if (page == d->data->footerPage) {
         d->drawBand(painter, tpl.reportFooter, bandFonts(tpl.reportFooter, painter, sy),
-                    rowsTop + d->data->footerTop, -1, page, target, sx, sy);
+                    rowsTop + d->data->footerTop, -1, page, target, sx, sy, placements);
     }
     d->drawBand(painter, tpl.pageFooter, bandFonts(tpl.pageFooter, painter, sy),
-                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy);
+                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy,
+                placements);
     painter.restore();
 }
 

@@ -48,9 +48,16 @@
 //
 // Text items ("text", "field", "formula", "count", "sum", "pageNumber") take
 // "align": "right" (the default) | "left" | "center", "wrap": true to break
-// long texts into lines, "font": {...} overriding the default font's
-// "family", "size" (points) and "bold", and numbers "format": "#,##0",
-// "#,##0.00", "0" or "0.0" and the like (group separator, fixed decimals).
+// long texts into lines at their blanks (explicit line breaks always hold),
+// "shrink": true to draw a text that does not fit its place in a smaller
+// size, the largest at which the whole text fits (on as many lines as fit
+// with "wrap", on one line without), "font": {...} overriding the default
+// font's "family", "size" (points) and "bold", and numbers "format":
+// "#,##0", "#,##0.00", "0" or "0.0" and the like (group separator, fixed
+// decimals). A text item without "shrink" is drawn in its size whatever its
+// length and may run out of its place: give every item whose text comes from
+// the data file (fields, formula fields, totals) "shrink", so that a long
+// name or address stays whole and on the sheet.
 // Lines and boxes take "pen": the line width in millimetres (default 0.2).
 // Field and table names are matched without regard to letter case; unknown
 // keys are errors, so that a misspelt key is found when the template opens.
@@ -83,6 +90,7 @@ struct Item {
     QString format; // number format, empty: numbers as they are
     Qt::Alignment align = Qt::AlignRight;
     bool wrap = false;
+    bool shrink = false; // smaller size for a text that does not fit its place
     FontSpec font;
     double pen = 0.2; // Line, Box: width in millimetres
 };
