@@ -139,6 +139,15 @@ LongText longText(int seed, int length, int lines = 1) {
     return t;
 }
 
+// A text's lines lie within its place's width, and within its height unless
+// it is one line (centred on its place, its ink smaller than its line).
+bool fitsItsPlace(const TextPlacement &t) {
+    const double slack = 0.5;
+    return t.textRect.left() >= t.place.left() - slack && t.textRect.right() <= t.place.right() + slack &&
+           t.textRect.height() <= std::max(t.place.height(), t.lineHeight) + slack &&
+           std::abs(t.textRect.center().y() - t.place.center().y()) <= slack;
+}
+
 // Every text item of every page fits its place whole (a text is clipped to
 // its place, so one that does not fit loses letters at its edge) and lies on
 // the sheet, and nothing is painted off the sheet: the page is painted in the
@@ -159,11 +168,9 @@ void checkPagesStayOnTheSheet(const Report &report, const QString &what) {
             report.renderPage(page, painter, sheet, &placed);
         }
         QVERIFY2(!placed.isEmpty(), qPrintable(what));
-        const double slack = 0.5;
         for (const TextPlacement &t : std::as_const(placed)) {
             const QString where = QStringLiteral("%1 page %2: \"%3\" %4").arg(what).arg(page + 1).arg(t.text);
-            QVERIFY2(t.place.adjusted(-slack, -slack, slack, slack).contains(t.textRect),
-                     qPrintable(where + QStringLiteral(" runs out of its place")));
+            QVERIFY2(fitsItsPlace(t), qPrintable(where + QStringLiteral(" runs out of its place")));
             QVERIFY2(sheet.contains(t.textRect), qPrintable(where + QStringLiteral(" runs off the sheet")));
         }
         int outside = 0;
@@ -783,14 +790,11 @@ private slots:
         QCOMPARE(placed.size(), 1);
         const TextPlacement &t = placed.at(0);
         QCOMPARE(t.text, text);
-        QCOMPARE(t.place.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.textRect), fits);
+        QCOMPARE(fitsItsPlace(t), fits);
         QCOMPARE(t.pointSize < 12, smaller);
         if (smaller)
             QVERIFY(t.pointSize > 3);
-        // Lines: the text's height in lines of its size (4 pixels per mm).
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPointSizeF(t.pointSize * 25.4 / 72 * 4 * 72 / image.logicalDpiY());
-        QCOMPARE(t.textRect.height() > 1.5 * QFontMetricsF(font, &image).height(), lines);
+        QCOMPARE(t.textRect.height() > 1.5 * t.lineHeight, lines);
     }
 
     // Edition 1's templates name only what edition 1 keeps: no plate letter,

@@ -34,12 +34,14 @@ class QPainter;
 class QPrinter;
 
 // Where a text item of a page is drawn, in the painter's coordinates: the
-// item's place, the rectangle its text takes there, and the text's size in
-// points of the sheet (smaller than the template's when it had to shrink).
+// item's place, the rectangle its text's lines take there and the height of
+// one line, and the text's size in points of the sheet (smaller than the
+// template's when it had to shrink).
 struct TextPlacement {
     QString text;
     QRectF place;
     QRectF textRect;
+    double lineHeight = 0;
     double pointSize = 0;
 };
 
