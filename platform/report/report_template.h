@@ -51,13 +51,15 @@
 // long texts into lines at their blanks (explicit line breaks always hold),
 // "shrink": true to draw a text that does not fit its place in a smaller
 // size, the largest at which the whole text fits (on as many lines as fit
-// with "wrap", on one line without), "font": {...} overriding the default
+// with "wrap", on one line without; one line always fits the height, as it
+// is centred on its place), measured on the device it is painted on, with 1%
+// of the width kept free on either side; "font": {...} overriding the default
 // font's "family", "size" (points) and "bold", and numbers "format":
 // "#,##0", "#,##0.00", "0" or "0.0" and the like (group separator, fixed
-// decimals). A text item without "shrink" is drawn in its size whatever its
-// length and may run out of its place: give every item whose text comes from
-// the data file (fields, formula fields, totals) "shrink", so that a long
-// name or address stays whole and on the sheet.
+// decimals). A text is cut at the edges of its place: one without "shrink"
+// loses what does not fit, so every item whose text comes from the data file
+// (fields, formula fields, totals) should "shrink", and a long name or
+// address then prints whole.
 // Lines and boxes take "pen": the line width in millimetres (default 0.2).
 // Field and table names are matched without regard to letter case; unknown
 // keys are errors, so that a misspelt key is found when the template opens.

@@ -7,7 +7,6 @@
 #include "platform/twips.h"
 #include "station/common/number_filter.h"
 #include "station/common/number_reading.h"
-#include "station/common/number_words.h"
 #include "station/common/shamsi.h"
 #include "station/main_window/live_weight.h"
 #include "station/printing/frm_ghabz_print.h"
