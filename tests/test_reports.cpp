@@ -10,6 +10,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -802,10 +803,13 @@ private slots:
     void editionTemplatesNameTheirFields_data() {
         QTest::addColumn<int>("edition");
         QTest::addColumn<QString>("file");
+        // Every template that reaches a program folder.
+        const QStringList files = QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
+                                      .entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("RptGhabz.rpt")));
         for (int edition : {1, 3}) {
-            for (const char *file : {"RptGhabz.rpt", "RptTotal.rpt", "RptBasculeReport.rpt"})
-                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
-                    << edition << QString::fromLatin1(file);
+            for (const QString &file : files)
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file))) << edition << file;
         }
     }
     void editionTemplatesNameTheirFields() {
