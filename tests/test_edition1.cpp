@@ -418,7 +418,10 @@ void TestEdition1::zeroWeightQuestion() {
     QCOMPARE(column(f(), id, "Compelet").toInt(), 1);
     QCOMPARE(column(f(), id, "Moshtariid").toInt(), 2);
     QCOMPARE(m_waiting, 1);
-    QCOMPARE(shared().NetWeightWords, QStringLiteral("صفر"));
+    // The receipt prints the first weight as its net weight, and its words
+    // say the same number.
+    QCOMPARE(f().scalar(QStringLiteral("SELECT NetW FROM QrMain WHERE ID = ?"), {id}).toDouble(), 12000.0);
+    QCOMPARE(shared().NetWeightWords, NumberToWords(12000));
 }
 
 void TestEdition1::newReceiptThenSecondWeighing() {

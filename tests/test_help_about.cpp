@@ -10,7 +10,9 @@
 #include "station/window_registry.h"
 #include "tests/support/fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -87,12 +89,23 @@ private slots:
         QVERIFY(help.isVisible());
     }
 
-    void helpPagesAreShipped_data() { helpButtons_data(); }
+    void helpPagesAreShipped_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("page");
+        for (int edition : {3, 1}) {
+            for (const auto &p : kPages)
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(p[2]))))
+                    << edition << QString::fromLatin1(p[2]);
+        }
+    }
     void helpPagesAreShipped() {
-        // Every page a button opens is in the program folder (names as the
-        // buttons spell them: file names are case-sensitive here), as Persian
-        // right-to-left HTML in UTF-8.
+        // Every page a button opens is in each edition's program folder
+        // (names as the buttons spell them: file names are case-sensitive
+        // here), as Persian right-to-left HTML in UTF-8.
+        QFETCH(int, edition);
         QFETCH(QString, page);
+        f.reset();
+        f = std::make_unique<TestFolder>(edition);
         QFile file(f->file(QStringLiteral("Help/") + page));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const QByteArray bytes = file.readAll();
@@ -104,6 +117,75 @@ private slots:
                 text.contains(QStringLiteral("charset=utf-8"), Qt::CaseInsensitive));
         QVERIFY(text.contains(QStringLiteral("<title>")));
         QVERIFY(text.contains(QStringLiteral("راهنما")));
+    }
+
+    // Each edition's pages tell of what that edition has: edition 1 takes a
+    // plate of five digits, goods and customers only.
+    void pagesTellTheirEdition_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("untold");
+        const QStringList edition3Only{"هفت رقم", "راننده", "نوع خودرو", "مبدا", "مقصد", "حرف پلاک", "کد کالا",
+                                       "حق توزین"};
+        QTest::newRow("edition 1 receipts") << 1 << "NewGhabz.htm"
+                                           << QStringList{"پنج رقمی", "کالا", "مشتری", "فرم مشاهده و ویرایش"}
+                                           << edition3Only;
+        QTest::newRow("edition 1 reports") << 1 << "Reports.htm"
+                                          << QStringList{"پنج رقمی", "کامل شده", "معتبر نمی باشد"}
+                                          << edition3Only;
+        QTest::newRow("edition 1 definitions") << 1 << "Define.htm"
+                                              << QStringList{"پنج رقمی", "تعریف کالا", "تعریف مشتری"}
+                                              << edition3Only;
+        QTest::newRow("edition 3 receipts") << 3 << "NewGhabz.htm" << QStringList{"هفت رقم", "راننده", "مبدا"}
+                                           << QStringList{"پنج رقمی"};
+        QTest::newRow("edition 3 reports") << 3 << "Reports.htm" << QStringList{"هفت رقم", "راننده", "مقصد"}
+                                          << QStringList{"پنج رقمی"};
+        QTest::newRow("edition 3 definitions") << 3 << "Define.htm" << QStringList{"هفت رقمی", "نوع خودرو"}
+                                              << QStringList{"پنج رقمی"};
+    }
+    void pagesTellTheirEdition() {
+        QFETCH(int, edition);
+        QFETCH(QString, page);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, untold);
+        f.reset();
+        f = std::make_unique<TestFolder>(edition);
+        QFile file(f->file(QStringLiteral("Help/") + page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString &t : told)
+            QVERIFY2(text.contains(t), qPrintable(t));
+        for (const QString &t : untold)
+            QVERIFY2(!text.contains(t), qPrintable(t));
+    }
+
+    // The build lays out each program folder with the pages and templates
+    // of its edition, the same files the test folders get.
+    void builtProgramFolders_data() {
+        QTest::addColumn<int>("edition");
+        QTest::newRow("TolvarV3") << 3;
+        QTest::newRow("TolvarV1") << 1;
+    }
+    void builtProgramFolders() {
+        QFETCH(int, edition);
+        const QString built =
+            qEnvironmentVariable("TOLVAR_BUILD_DIR") + QStringLiteral("/TolvarV%1").arg(edition);
+        if (!QFileInfo::exists(built + QStringLiteral("/Help")))
+            QSKIP("the program folder is not built");
+        f.reset();
+        f = std::make_unique<TestFolder>(edition);
+        for (const QString &sub : {QStringLiteral("Help"), QStringLiteral("Reports")}) {
+            const QStringList files = QDir(f->file(sub)).entryList(QDir::Files);
+            QVERIFY(!files.isEmpty());
+            for (const QString &name : files) {
+                QFile expected(f->file(sub + QLatin1Char('/') + name));
+                QFile actual(built + QLatin1Char('/') + sub + QLatin1Char('/') + name);
+                QVERIFY2(expected.open(QIODevice::ReadOnly) && actual.open(QIODevice::ReadOnly),
+                         qPrintable(actual.fileName()));
+                QVERIFY2(expected.readAll() == actual.readAll(), qPrintable(actual.fileName()));
+            }
+        }
     }
 
     void missingPageShowsNothing() {

@@ -5,6 +5,7 @@
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/report/report.h"
+#include "platform/report/report_template.h"
 #include "platform/report/report_viewer.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -14,6 +15,7 @@
 #include "station/printing/frm_total_report.h"
 #include "station/printing/frm_waiting.h"
 #include "station/shared_state.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
@@ -325,6 +327,66 @@ private slots:
         FrmGhabzPrint w;
         QVERIFY(seam::testing::shown().isEmpty());
         QCOMPARE(w.report()->formulaFieldValue(QStringLiteral("harf")), words + kKilogram);
+    }
+
+    // A receipt's words name the number it prints as its net weight, in
+    // both editions, printed right after its save (the weighing forms'
+    // hand-over, given the weight boxes as they stood) or later from the
+    // main window's list.
+    void wordsNameThePrintedNetWeight_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("fromMainWindow");
+        QTest::addColumn<double>("firstw");
+        QTest::addColumn<int>("secendw");
+        QTest::addColumn<QString>("box1");
+        QTest::addColumn<QString>("box2");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("edition 3 after the save") << 3 << false << 15000.0 << 7000 << "15000" << "7000" << "8,000";
+        QTest::newRow("edition 1 completed with a second weight of 0, after the save")
+            << 1 << false << 15000.0 << 0 << "15000" << "0" << "15,000";
+        QTest::newRow("edition 1 completed with a first weight of 0, after the save")
+            << 1 << false << 0.0 << 9000 << "0" << "9000" << "9,000";
+        QTest::newRow("edition 1 completed with a second weight of 0, from the main window")
+            << 1 << true << 15000.0 << 0 << "15000" << "0" << "15,000";
+        QTest::newRow("edition 3 half a kilogram, after the save")
+            << 3 << false << 1500.5 << 700 << "1500.5" << "700" << "801";
+        QTest::newRow("edition 3 half a kilogram, from the main window")
+            << 3 << true << 1500.5 << 700 << "1500.5" << "700" << "801";
+    }
+    void wordsNameThePrintedNetWeight() {
+        QFETCH(int, edition);
+        QFETCH(bool, fromMainWindow);
+        QFETCH(double, firstw);
+        QFETCH(int, secendw);
+        QFETCH(QString, box1);
+        QFETCH(QString, box2);
+        QFETCH(QString, printed);
+        m_folder.reset();
+        m_folder = std::make_unique<TestFolder>(edition);
+        m_folder->exec(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, "
+                                      "Firstw, Secendw, Compelet) VALUES (5, 14030105, ?, 1, 1, 1, ?, ?, 1)"),
+                       {edition == 1 ? 12345.0 : 1234567.0, firstw, secendw});
+        int opened = 0;
+        windows().waiting = [&](QWidget *) { ++opened; };
+        if (fromMainWindow) {
+            FrmMain main;
+            main.findChild<QTabWidget *>(QStringLiteral("Tab_Main"))->setCurrentIndex(1);
+            QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")), Qt::LeftButton);
+        } else {
+            weighing::handReceiptToPrint(nullptr, 5, box1, box2);
+        }
+        QCOMPARE(opened, 1);
+        QCOMPARE(shared().ReportFormula, QStringLiteral(" {QrMain.ID} = 5"));
+        seam::testing::clear();
+
+        FrmGhabzPrint w;
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(w.report()->rowCount(), 1);
+        const QString digits = report::formatNumber(w.report()->value(0, QStringLiteral("NetW")).toDouble(),
+                                                    QStringLiteral("#,##0"));
+        QCOMPARE(digits, printed);
+        QCOMPARE(w.report()->formulaFieldValue(QStringLiteral("harf")),
+                 NumberToWords(QString(printed).remove(QLatin1Char(',')).toDouble()) + kKilogram);
     }
 
     // Only the exact name "RptBasculeReport.rpt" keeps the template's own

@@ -10,8 +10,11 @@
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +88,105 @@ QList<qlonglong> ids(const Report &report) {
     for (int i = 0; i < report.rowCount(); ++i)
         result << report.value(i, QStringLiteral("ID")).toLongLong();
     return result;
+}
+
+// Made-up words of three to six letters, different from each other, from
+// the label texts and from the words of every other seed: a text of them
+// shows in a PDF's text exactly when every word of it was printed whole.
+QStringList madeUpWords(int seed, int count) {
+    static const QString letters = QStringLiteral("بپتثجچحخدذرزژسشصضطظعغفقلمنهو");
+    static QSet<QString> taken;
+    QStringList words;
+    quint32 state = 2654435761u * quint32(seed + 1);
+    while (words.size() < count) {
+        state = state * 1664525u + 1013904223u;
+        const int length = 3 + int(state >> 28) % 4;
+        QString word;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            word += letters.at(int((state >> 16) % quint32(letters.size())));
+        }
+        if (!taken.contains(word)) {
+            taken.insert(word);
+            words << word;
+        }
+    }
+    return words;
+}
+
+// Words joined by blanks up to exactly `length` characters; the words that
+// the text holds whole.
+struct LongText {
+    QString text;
+    QStringList words;
+};
+LongText longText(int seed, int length, int lines = 1) {
+    LongText t;
+    const QStringList words = madeUpWords(seed, length);
+    int line = 1;
+    for (const QString &word : words) {
+        const QString sep = t.text.isEmpty() ? QString()
+                            : t.text.size() >= line * length / lines ? QStringLiteral("\n")
+                                                                     : QStringLiteral(" ");
+        if (sep == QLatin1String("\n"))
+            ++line;
+        if (t.text.size() + sep.size() + word.size() > length)
+            break;
+        t.text += sep + word;
+        t.words << word;
+    }
+    while (t.text.size() < length)
+        t.text += QLatin1Char('.');
+    return t;
+}
+
+// A text's lines lie within its place's width, and within its height unless
+// it is one line (centred on its place, its ink smaller than its line).
+bool fitsItsPlace(const TextPlacement &t) {
+    const double slack = 0.5;
+    return t.textRect.left() >= t.place.left() - slack && t.textRect.right() <= t.place.right() + slack &&
+           t.textRect.height() <= std::max(t.place.height(), t.lineHeight) + slack &&
+           std::abs(t.textRect.center().y() - t.place.center().y()) <= slack;
+}
+
+// Every text item of every page fits its place whole (a text is clipped to
+// its place, so one that does not fit loses letters at its edge) and lies on
+// the sheet, and nothing is painted off the sheet: the page is painted in the
+// middle of a larger image whose border must stay untouched.
+void checkPagesStayOnTheSheet(const Report &report, const QString &what) {
+    const QSizeF mm = report.pageSizeMm();
+    const double scale = 4; // pixels per millimetre, about 100 dpi
+    const int border = 40;
+    const QRectF sheet(border, border, mm.width() * scale, mm.height() * scale);
+    for (int page = 0; page < report.pageCount(); ++page) {
+        QImage image(int(sheet.width()) + 2 * border, int(sheet.height()) + 2 * border,
+                     QImage::Format_ARGB32);
+        const QRgb untouched = qRgb(0, 200, 0);
+        image.fill(untouched);
+        QList<TextPlacement> placed;
+        {
+            QPainter painter(&image);
+            report.renderPage(page, painter, sheet, &placed);
+        }
+        QVERIFY2(!placed.isEmpty(), qPrintable(what));
+        for (const TextPlacement &t : std::as_const(placed)) {
+            const QString where = QStringLiteral("%1 page %2: \"%3\" %4").arg(what).arg(page + 1).arg(t.text);
+            QVERIFY2(fitsItsPlace(t), qPrintable(where + QStringLiteral(" runs out of its place")));
+            QVERIFY2(sheet.contains(t.textRect), qPrintable(where + QStringLiteral(" runs off the sheet")));
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!sheet.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5)) &&
+                    image.pixel(x, y) != untouched)
+                    ++outside;
+            }
+        }
+        QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 page %2: %3 pixels painted off the sheet")
+                                              .arg(what)
+                                              .arg(page + 1)
+                                              .arg(outside)));
+    }
 }
 
 } // namespace
@@ -568,6 +670,224 @@ private slots:
         const QStringList pages = pdfText(pdf).split(QChar(0x0C));
         QVERIFY(!comparable(pages.value(0)).contains(comparable(QStringLiteral("تعداد قبض ها"))));
         QVERIFY(comparable(pages.value(1)).contains(comparable(QStringLiteral("تعداد قبض ها"))));
+    }
+
+    // --- long texts ---------------------------------------------------------
+
+    // The longest texts the data file is given (names of 100 characters, the
+    // company's details of 255 on four lines) print whole, every word of
+    // them, and nothing of any page lies off its sheet.
+    void longTextsPrintWhole_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("file");
+        for (int edition : {3, 1}) {
+            for (const char *file : {"RptGhabz.rpt", "RptTotal.rpt", "RptBasculeReport.rpt"})
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
+                    << edition << QString::fromLatin1(file);
+        }
+    }
+    void longTextsPrintWhole() {
+        QFETCH(int, edition);
+        QFETCH(QString, file);
+        TestFolder f(edition);
+        const LongText company = longText(1, 100), detail = longText(2, 255, 4), goods = longText(3, 100),
+                       customer = longText(4, 100), driver = longText(5, 100), truck = longText(6, 100),
+                       origin = longText(7, 100), destination = longText(8, 100), user = longText(9, 50);
+        QCOMPARE(detail.text.count(QLatin1Char('\n')), 3);
+        f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"), {company.text, detail.text});
+        f.exec(QStringLiteral("UPDATE tblkarbar SET karbarname = ? WHERE karbarid = 1"), {user.text});
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, ?, 10)"), {goods.text});
+        f.exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (2, ?, 20)"),
+               {customer.text});
+        f.exec(QStringLiteral("INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, ?, 30)"),
+               {driver.text});
+        f.exec(QStringLiteral("INSERT INTO tblkhodrotype (KhodroID, KhodroName, KhodroCode) VALUES (2, ?, 40)"),
+               {truck.text});
+        f.exec(QStringLiteral("INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
+                              "VALUES (2, ?, 50), (3, ?, 51)"),
+               {origin.text, destination.text});
+        f.exec(QStringLiteral("BEGIN"));
+        for (int id = 1; id <= 40; ++id)
+            addReceipt(f, {id, 14030105, edition == 1 ? 12345.0 : 1234567.0, 2, 2, 999990, 7000,
+                           9999999999.0, edition == 1 ? 1 : 2, edition == 1 ? 1 : 2, edition == 1 ? 1 : 3});
+        f.exec(QStringLiteral("UPDATE TblMain SET Khodrotypeid = ?"), {edition == 1 ? 1 : 2});
+        f.exec(QStringLiteral("COMMIT"));
+
+        Report report = Report::open(f.file(QStringLiteral("Reports/") + file));
+        const bool receipt = file == QLatin1String("RptGhabz.rpt");
+        if (receipt) {
+            report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+            report.setFormulaField(QStringLiteral("harf"),
+                                   "'نهصد و نود و دو هزار و نهصد و نود" + kKilogram + "'");
+        } else if (file == QLatin1String("RptTotal.rpt")) {
+            report.setSelectionFormula(
+                QStringLiteral(" {QrMain.Tarikh} >= 14030101 and {QrMain.Tarikh} <= 14030131"));
+        }
+        connectAll(report, f);
+        report.readData();
+        QVERIFY(report.rowCount() > 0);
+
+        QList<LongText> expected{company, goods, customer};
+        if (receipt)
+            expected << detail << user;
+        if (receipt && edition == 3)
+            expected << driver << truck << origin << destination;
+        const QString pdf = f.file(QStringLiteral("long.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        const QString text = comparable(pdfText(pdf));
+        QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
+        for (const LongText &t : std::as_const(expected)) {
+            for (const QString &word : t.words)
+                QVERIFY2(text.contains(comparable(word)), qPrintable(word + QStringLiteral(" of ") + t.text));
+        }
+        checkPagesStayOnTheSheet(report, file);
+    }
+
+    // A text that fits its place keeps the template's size; a long one
+    // shrinks only as far as it must, and wraps only where the item wraps.
+    void shrinkAndWrap_data() {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("short text") << false << true << 2 << true << false << false;
+        QTest::newRow("long text shrinks on one line") << false << true << 14 << true << true << false;
+        QTest::newRow("long text wraps and shrinks") << true << true << 14 << true << true << true;
+        QTest::newRow("long text without shrink runs out") << true << false << 30 << false << false << true;
+    }
+    void shrinkAndWrap() {
+        QFETCH(bool, wrap);
+        QFETCH(bool, shrink);
+        QFETCH(int, words);
+        QFETCH(bool, fits);
+        QFETCH(bool, smaller);
+        QFETCH(bool, lines);
+        TestFolder f;
+        const QString text = madeUpWords(100 + words, words).join(QLatin1Char(' '));
+        const QString item =
+            QStringLiteral(R"({"type": "text", "text": "%1", "right": 20, "top": 2, "width": 60, "height": 10,
+                               "wrap": %2, "shrink": %3, "font": {"size": 12}})")
+                .arg(text, wrap ? QStringLiteral("true") : QStringLiteral("false"),
+                     shrink ? QStringLiteral("true") : QStringLiteral("false"));
+        QFile file(f.file(QStringLiteral("Reports/Test.rpt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"format": "tolvar-report", "version": 1,
+            "page": {"size": "A5", "orientation": "landscape", "margin": 8}, "tables": ["QrMain"],
+            "pageHeader": {"height": 14, "items": [%1]}, "detail": {"height": 6, "items": []}})")
+                       .arg(item)
+                       .toUtf8());
+        file.close();
+        Report report = Report::open(file.fileName());
+        connectAll(report, f);
+        report.readData();
+        QImage image(840, 592, QImage::Format_ARGB32);
+        QList<TextPlacement> placed;
+        {
+            QPainter painter(&image);
+            report.renderPage(0, painter, QRectF(0, 0, 840, 592), &placed);
+        }
+        QCOMPARE(placed.size(), 1);
+        const TextPlacement &t = placed.at(0);
+        QCOMPARE(t.text, text);
+        QCOMPARE(fitsItsPlace(t), fits);
+        QCOMPARE(t.pointSize < 12, smaller);
+        if (smaller)
+            QVERIFY(t.pointSize > 3);
+        QCOMPARE(t.textRect.height() > 1.5 * t.lineHeight, lines);
+    }
+
+    // Edition 1's templates name only what edition 1 keeps: no plate letter,
+    // vehicle type, driver, origin, destination or fee.
+    void editionTemplatesNameTheirFields_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("file");
+        // Every template that reaches a program folder.
+        const QStringList files = QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
+                                      .entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("RptGhabz.rpt")));
+        for (int edition : {1, 3}) {
+            for (const QString &file : files)
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file))) << edition << file;
+        }
+    }
+    void editionTemplatesNameTheirFields() {
+        QFETCH(int, edition);
+        QFETCH(QString, file);
+        TestFolder f(edition);
+        const Template tpl = loadTemplate(f.file(QStringLiteral("Reports/") + file));
+        const QStringList edition3Fields{"pelak",   "Khodroharf", "RanandeName", "Ranandeid", "KhodroName",
+                                         "Khodrotypeid", "MabdaName", "Mabdaid",  "MaghsadName", "Maghsadid",
+                                         "Tarefe"};
+        const QStringList edition3Labels{"حرف", "نوع خودرو", "نام راننده", "مبدا", "مقصد", "تعرفه"};
+        QStringList fields, labels;
+        for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+            for (const Item &item : band->items) {
+                if (item.table == QLatin1String("QrMain"))
+                    fields << item.field;
+                if (item.type == ItemType::Text)
+                    labels << item.text;
+            }
+        }
+        QStringList found;
+        for (const QString &field : edition3Fields) {
+            if (fields.contains(field, Qt::CaseInsensitive))
+                found << field;
+        }
+        for (const QString &label : edition3Labels) {
+            for (const QString &text : std::as_const(labels)) {
+                if (text.contains(label))
+                    found << text;
+            }
+        }
+        if (edition == 1)
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
+        else
+            QVERIFY(!found.isEmpty()); // edition 3 shows them
+        // The plate: edition 1's five digits as a number, edition 3's plate text.
+        QVERIFY(fields.contains(edition == 1 ? QStringLiteral("Khodroid") : QStringLiteral("pelak")));
+        // Every item whose text comes from the data file keeps it whole.
+        for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+            for (const Item &item : band->items) {
+                if (item.type == ItemType::Field || item.type == ItemType::Formula || item.type == ItemType::Sum ||
+                    item.type == ItemType::Count)
+                    QVERIFY2(item.shrink, qPrintable(item.field));
+            }
+        }
+    }
+
+    // An edition-1 receipt and report show its plate, goods and customer
+    // and no empty lines of what edition 1 does not record.
+    void edition1Printouts_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("receipt") << "RptGhabz.rpt";
+        QTest::newRow("report by date") << "RptTotal.rpt";
+        QTest::newRow("report of all") << "RptBasculeReport.rpt";
+    }
+    void edition1Printouts() {
+        QFETCH(QString, file);
+        TestFolder f(1);
+        addMasterData(f);
+        f.exec(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, Firstw, "
+                              "Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) VALUES (7, 14030105, 12345, 2, 2, "
+                              "1, 15000, '1403/01/05', '08:15:00', 7000, '1403/01/05', '09:40:30', 1)"));
+        Report report = Report::open(f.file(QStringLiteral("Reports/") + file));
+        if (file == QLatin1String("RptGhabz.rpt")) {
+            report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+            report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+        }
+        connectAll(report, f);
+        report.readData();
+        const QString pdf = f.file(QStringLiteral("edition1.pdf"));
+        QVERIFY(report.exportPdf(pdf));
+        const QString text = comparable(pdfText(pdf));
+        for (const QString &shown : {QStringLiteral("12345"), QStringLiteral("سيمان"), QStringLiteral("شركت البرز"),
+                                     QStringLiteral("15,000"), QStringLiteral("7,000"), QStringLiteral("8,000")})
+            QVERIFY2(text.contains(comparable(shown)), qPrintable(shown));
+        for (const QString &absent : {QStringLiteral("نوع خودرو"), QStringLiteral("نام راننده"), QStringLiteral("مبدا"),
+                                      QStringLiteral("مقصد"), QStringLiteral("تعرفه"), QStringLiteral("ريال")})
+            QVERIFY2(!text.contains(comparable(absent)), qPrintable(absent));
     }
 
     // --- viewer -------------------------------------------------------------

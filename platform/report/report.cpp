@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -153,9 +154,29 @@ struct Report::Impl {
     QHash<QString, Connection> connections; // canonical table name
     std::unique_ptr<Data> data;
 
+    // Sizes found for texts that had to be measured, by item and text, at
+    // the item's full size on the device they were measured for: a report
+    // repeats its names on many rows and pages. Kept small.
+    struct Fit {
+        double full;
+        QSizeF place;
+        double size;
+    };
+    mutable QHash<QPair<quintptr, QString>, Fit> fits;
+    // Per item, at its full size: the widest advance of the characters of a
+    // plain number or date.
+    struct NumberBox {
+        double full;
+        double widest;
+    };
+    mutable QHash<quintptr, NumberBox> numberBoxes;
+
     QString itemText(const Item &item, int row, int page) const;
+    QFont fitted(QPainter &p, const Item &item, const QRectF &place, const QString &text,
+                 const QTextOption &option, const QFont &font) const;
     void drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm, int row,
-                  int page, const QRectF &target, double sx, double sy) const;
+                  int page, const QRectF &target, double sx, double sy,
+                  QList<TextPlacement> *placements) const;
 };
 
 Report::Report(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -389,8 +410,95 @@ QList<QFont> bandFonts(const BandSpec &band, const QPainter &p, double sy) {
     return fonts;
 }
 
+// The largest size, down from the font's own, at which the text fits its
+// place: within its width (wrapped when the option wraps) and its height.
+// One line always fits the height: its ink is smaller than its line, whose
+// height holds the font's ascent and descent for every script, and the line
+// is centred in its place. The painter keeps the font found.
+QFont fittedFont(QPainter &p, const QRectF &place, const QString &text, const QTextOption &option,
+                 const QFont &font) {
+    // A hair of room for the rounding of the measured rectangle.
+    const double slackW = place.width() * 1e-3, slackH = place.height() * 1e-3;
+    auto fits = [&](double size) {
+        QFont f = font;
+        f.setPointSizeF(size);
+        p.setFont(f);
+        const QRectF used = p.boundingRect(place, text, option);
+        const double height = std::max(place.height(), QFontMetricsF(f, p.device()).height());
+        return used.width() <= place.width() + slackW && used.height() <= height + slackH;
+    };
+    const double full = font.pointSizeF();
+    if (fits(full))
+        return font;
+    // Text widths do not grow strictly with the size (hinting, line breaks
+    // that move), so search between a size that fits and one that does not.
+    double low = full / 2, high = full;
+    while (!fits(low) && low > full / 256) {
+        high = low;
+        low /= 2;
+    }
+    for (int i = 0; i < 12; ++i) {
+        const double mid = (low + high) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid;
+    }
+    QFont f = font;
+    f.setPointSizeF(low);
+    p.setFont(f);
+    return f;
+}
+
+namespace {
+const QString kNumberCharacters = QStringLiteral("0123456789,./:-");
+
+bool plainNumberText(const QString &text) {
+    for (const QChar c : text) {
+        if (!kNumberCharacters.contains(c))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// fittedFont with two short cuts that give the same answer: a number or date
+// narrower than its place even in its widest digits fits without a layout,
+// and a text measured before on the same device is not measured again.
+QFont Report::Impl::fitted(QPainter &p, const Item &item, const QRectF &place, const QString &text,
+                           const QTextOption &option, const QFont &font) const {
+    const double full = font.pointSizeF();
+    const quintptr key = quintptr(&item);
+    if (plainNumberText(text)) {
+        auto box = numberBoxes.find(key);
+        if (box == numberBoxes.end() || box->full != full) {
+            const QFontMetricsF metrics(font, p.device());
+            double widest = 0;
+            for (const QChar c : kNumberCharacters)
+                widest = std::max(widest, metrics.horizontalAdvance(QString(c)));
+            box = numberBoxes.insert(key, NumberBox{full, widest});
+        }
+        if (text.size() * box->widest <= place.width() * 0.95)
+            return font;
+        return fittedFont(p, place, text, option, font);
+    }
+    const auto cacheKey = qMakePair(key, text);
+    const auto it = fits.constFind(cacheKey);
+    if (it != fits.cend() && it->full == full && it->place == place.size()) {
+        QFont f = font;
+        f.setPointSizeF(it->size);
+        return f;
+    }
+    const QFont f = fittedFont(p, place, text, option, font);
+    if (fits.size() > 20000)
+        fits.clear();
+    fits.insert(cacheKey, Fit{full, place.size(), f.pointSizeF()});
+    return f;
+}
+
 void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont> &fonts, double topMm,
-                            int row, int page, const QRectF &target, double sx, double sy) const {
+                            int row, int page, const QRectF &target, double sx, double sy,
+                            QList<TextPlacement> *placements) const {
     const double contentRight = tpl.pageSizeMm().width() - tpl.margin;
     for (int i = 0; i < band.items.size(); ++i) {
         const Item &item = band.items.at(i);
@@ -410,16 +518,28 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         const QString text = itemText(item, row, page);
         if (text.isEmpty())
             continue;
-        p.setFont(fonts.at(i));
-        p.setPen(Qt::black);
         QTextOption option(item.align | Qt::AlignVCenter | Qt::AlignAbsolute);
         option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        p.drawText(rect, text, option);
+        // A text that may shrink keeps a little room from the sides of its
+        // place, where boxes draw their lines.
+        const QRectF textPlace = item.shrink ? rect.adjusted(rect.width() / 100, 0, -rect.width() / 100, 0) : rect;
+        QFont font = fonts.at(i);
+        if (item.shrink)
+            font = fitted(p, item, textPlace, text, option, font);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(textPlace, text, option);
+        if (placements) {
+            const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
+            placements->append(TextPlacement{text, rect, p.boundingRect(textPlace, text, option),
+                                             QFontMetricsF(font, p.device()).height(), item.font.size * scale});
+        }
     }
 }
 
-void Report::renderPage(int page, QPainter &painter, const QRectF &target) const {
+void Report::renderPage(int page, QPainter &painter, const QRectF &target,
+                        QList<TextPlacement> *placements) const {
     if (!d->data || page < 0 || page >= d->data->pages || target.isEmpty())
         return;
     const Template &tpl = d->tpl;
@@ -434,7 +554,7 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target) const
 
     const double top = tpl.margin;
     d->drawBand(painter, tpl.pageHeader, bandFonts(tpl.pageHeader, painter, sy), top, -1, page, target, sx,
-                sy);
+                sy, placements);
     const double rowsTop = top + tpl.pageHeader.height;
     const int perPage = tpl.rowsPerPage();
     const int first = page * perPage;
@@ -442,14 +562,15 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target) const
     const QList<QFont> detailFonts = bandFonts(tpl.detail, painter, sy);
     for (int row = first; row < last; ++row) {
         d->drawBand(painter, tpl.detail, detailFonts, rowsTop + (row - first) * tpl.detail.height, row, page,
-                    target, sx, sy);
+                    target, sx, sy, placements);
     }
     if (page == d->data->footerPage) {
         d->drawBand(painter, tpl.reportFooter, bandFonts(tpl.reportFooter, painter, sy),
-                    rowsTop + d->data->footerTop, -1, page, target, sx, sy);
+                    rowsTop + d->data->footerTop, -1, page, target, sx, sy, placements);
     }
     d->drawBand(painter, tpl.pageFooter, bandFonts(tpl.pageFooter, painter, sy),
-                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy);
+                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy,
+                placements);
     painter.restore();
 }
 

@@ -27,9 +27,23 @@
 #include <QVariant>
 #include <memory>
 
+#include <QList>
+#include <QRectF>
+
 class QPainter;
 class QPrinter;
-class QRectF;
+
+// Where a text item of a page is drawn, in the painter's coordinates: the
+// item's place, the rectangle its text's lines take there and the height of
+// one line, and the text's size in points of the sheet (smaller than the
+// template's when it had to shrink).
+struct TextPlacement {
+    QString text;
+    QRectF place;
+    QRectF textRect;
+    double lineHeight = 0;
+    double pointSize = 0;
+};
 
 class Report {
 public:
@@ -80,8 +94,10 @@ public:
     int pageCount() const;
     QSizeF pageSizeMm() const;
     // Paints page 0..pageCount()-1 into target, a rectangle in the painter's
-    // coordinates that takes the whole sheet (margins included).
-    void renderPage(int page, QPainter &painter, const QRectF &target) const;
+    // coordinates that takes the whole sheet (margins included). With
+    // placements, also tells where each text of the page was drawn.
+    void renderPage(int page, QPainter &painter, const QRectF &target,
+                    QList<TextPlacement> *placements = nullptr) const;
 
     // Writes every page into a PDF file; false when the file cannot be written.
     bool exportPdf(const QString &path) const;

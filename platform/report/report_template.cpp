@@ -169,8 +169,8 @@ Item readItem(const Reader &r, const Context &ctx, const QString &bandName, cons
         return item;
     }
 
-    keys << QStringLiteral("align") << QStringLiteral("wrap") << QStringLiteral("font")
-         << QStringLiteral("format");
+    keys << QStringLiteral("align") << QStringLiteral("wrap") << QStringLiteral("shrink")
+         << QStringLiteral("font") << QStringLiteral("format");
     const QString align = r.string(QStringLiteral("align"), QStringLiteral("right"));
     if (align == QLatin1String("right"))
         item.align = Qt::AlignRight;
@@ -181,6 +181,7 @@ Item readItem(const Reader &r, const Context &ctx, const QString &bandName, cons
     else
         r.fail(QStringLiteral("\"align\" must be right, left or center"));
     item.wrap = r.boolean(QStringLiteral("wrap"), false);
+    item.shrink = r.boolean(QStringLiteral("shrink"), false);
     item.font = readFont(r, ctx.font);
     item.format = r.string(QStringLiteral("format"));
     if (!item.format.isEmpty() && !isValidNumberFormat(item.format))

@@ -48,9 +48,18 @@
 //
 // Text items ("text", "field", "formula", "count", "sum", "pageNumber") take
 // "align": "right" (the default) | "left" | "center", "wrap": true to break
-// long texts into lines, "font": {...} overriding the default font's
-// "family", "size" (points) and "bold", and numbers "format": "#,##0",
-// "#,##0.00", "0" or "0.0" and the like (group separator, fixed decimals).
+// long texts into lines at their blanks (explicit line breaks always hold),
+// "shrink": true to draw a text that does not fit its place in a smaller
+// size, the largest at which the whole text fits (on as many lines as fit
+// with "wrap", on one line without; one line always fits the height, as it
+// is centred on its place), measured on the device it is painted on, with 1%
+// of the width kept free on either side; "font": {...} overriding the default
+// font's "family", "size" (points) and "bold", and numbers "format":
+// "#,##0", "#,##0.00", "0" or "0.0" and the like (group separator, fixed
+// decimals). A text is cut at the edges of its place: one without "shrink"
+// loses what does not fit, so every item whose text comes from the data file
+// (fields, formula fields, totals) should "shrink", and a long name or
+// address then prints whole.
 // Lines and boxes take "pen": the line width in millimetres (default 0.2).
 // Field and table names are matched without regard to letter case; unknown
 // keys are errors, so that a misspelt key is found when the template opens.
@@ -83,6 +92,7 @@ struct Item {
     QString format; // number format, empty: numbers as they are
     Qt::Alignment align = Qt::AlignRight;
     bool wrap = false;
+    bool shrink = false; // smaller size for a text that does not fit its place
     FontSpec font;
     double pen = 0.2; // Line, Box: width in millimetres
 };

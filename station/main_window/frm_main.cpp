@@ -8,9 +8,9 @@
 #include "station/common/number_display.h"
 #include "station/common/number_filter.h"
 #include "station/common/number_reading.h"
-#include "station/common/number_words.h"
 #include "station/common/shamsi.h"
 #include "station/main_window/live_weight.h"
+#include "station/printing/frm_ghabz_print.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
 
@@ -461,7 +461,7 @@ void FrmMain::onPrintReceipt()
         const double net = rs.number(QStringLiteral("NetW"));
         SharedState &s = shared();
         s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-        s.NetWeightWords = NumberToWords(net);
+        s.NetWeightWords = receiptNetWeightWords(net);
         s.IsGhabzPrint = true;
     } catch (const DataError &) {
         return;

@@ -1,7 +1,12 @@
 #include "station/printing/frm_ghabz_print.h"
 
 #include "platform/program_folder.h"
+#include "station/common/number_words.h"
 #include "station/shared_state.h"
+
+#include <cmath>
+
+QString receiptNetWeightWords(double netW) { return NumberToWords(std::round(netW)); }
 
 FrmGhabzPrint::FrmGhabzPrint(QWidget *parent)
     : ReportWindow(QStringLiteral("FrmGhabzPrint"), QStringLiteral("فرم نمايش و چاپ قبض"), parent) {

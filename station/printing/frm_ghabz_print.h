@@ -5,6 +5,11 @@
 
 #include "station/printing/report_window.h"
 
+// The words of a receipt's net weight (NetWeightWords): the number that the
+// receipt prints in digits, the receipt view's NetW in whole kilograms with a
+// half rounded away from zero, as its "#,##0" writes it.
+QString receiptNetWeightWords(double netW);
+
 class FrmGhabzPrint : public ReportWindow {
     Q_OBJECT
 public:

@@ -1,8 +1,9 @@
 #include "station/weighing/weighing_common.h"
 
+#include "platform/database.h"
 #include "platform/seams.h"
 #include "station/common/number_reading.h"
-#include "station/common/number_words.h"
+#include "station/printing/frm_ghabz_print.h"
 #include "station/shared_state.h"
 #include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
@@ -90,10 +91,21 @@ bool focusMovedOn(const QEvent *focusOut) {
 }
 
 void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight) {
-    const double w1 = ReadNumber(firstWeight), w2 = ReadNumber(secondWeight);
+    // The words name the net weight that the receipt prints: the stored
+    // row's, whatever the boxes showed (a completed receipt with a weight of
+    // 0 prints the other weight as its net weight). Only when the row cannot
+    // be read back do the boxes stand in for it.
+    double net = std::fabs(ReadNumber(firstWeight) - ReadNumber(secondWeight));
+    try {
+        const QVariant stored = Database::open(shared().ConnStr)
+                                    ->scalar(QStringLiteral("SELECT NetW FROM QrMain WHERE ID = ?"), {id});
+        if (!stored.isNull())
+            net = stored.toDouble();
+    } catch (const DataError &) {
+    }
     SharedState &s = shared();
     s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-    s.NetWeightWords = NumberToWords(w1 > 0 && w2 > 0 ? std::fabs(w1 - w2) : 0);
+    s.NetWeightWords = receiptNetWeightWords(net);
     s.IsGhabzPrint = true;
     if (windows().waiting)
         windows().waiting(parent);

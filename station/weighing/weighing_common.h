@@ -61,8 +61,9 @@ bool secondWeightChanged(const QString &text, qint32 kept);
 bool focusMovedOn(const QEvent *focusOut);
 
 // Hands a stored receipt to the printing pipeline's waiting window: its
-// selection formula and its net weight in words, from the two weight boxes'
-// texts (the save has read them as numbers).
+// selection formula and, in words, the net weight that the receipt prints
+// (the stored row's; the two weight boxes' texts only when the data file
+// cannot be read).
 void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight);
 
 // The main window's receipt, goods and customer lists, read again when a

@@ -56,6 +56,20 @@ TestFolder::TestFolder(int edition)
     if (!source.isEmpty()) {
         copyTree(source + QStringLiteral("/install/Reports"), m_dir.filePath(QStringLiteral("Reports")));
         copyTree(source + QStringLiteral("/install/Help"), m_dir.filePath(QStringLiteral("Help")));
+        // Edition 1's own templates and pages take the place of edition 3's,
+        // as the build lays out its program folder.
+        if (edition == 1) {
+            for (const char *sub : {"Reports", "Help"}) {
+                const QString own = source + QStringLiteral("/install/edition1/") + sub;
+                QDirIterator it(own, QDir::Files | QDir::NoDotAndDotDot);
+                while (it.hasNext()) {
+                    const QString src = it.next();
+                    const QString dst = m_dir.filePath(QLatin1String(sub) + QLatin1Char('/') + it.fileName());
+                    QFile::remove(dst);
+                    QFile::copy(src, dst);
+                }
+            }
+        }
     }
     programFolder::setPath(m_dir.path());
     resetShared();
