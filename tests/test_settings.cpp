@@ -802,6 +802,7 @@ private slots:
         seam::testing::answer(true);
         child<QPushButton>(m_window, "Cmd_RunRestore")->click();
         QCOMPARE(seam::testing::shown().size(), 1); // the question only
+        runProgress(m_window);
         QVERIFY(closedAndGone(m_window));
         QCOMPARE(receipts(folder()), 3);
     }
