@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace seam {
 namespace {
@@ -26,6 +27,7 @@ struct TestState {
     QList<QWidget *> modals;
     int ends = 0;
     QDateTime now;
+    std::function<void()> whileMessage;
 };
 TestState &state()
 {
@@ -58,6 +60,8 @@ void message(QWidget *parent, const QString &text, const QString &title, Icon ic
 {
     if (state().enabled) {
         state().shown.append({text, title, icon, false, false});
+        if (auto happening = std::exchange(state().whileMessage, nullptr))
+            happening();
         return;
     }
     runBox(parent, text, title, icon, QMessageBox::Ok);
@@ -161,6 +165,7 @@ namespace testing {
 void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
 void answer(bool yes) { state().answers.append(yes); }
+void whileNextMessage(std::function<void()> happening) { state().whileMessage = std::move(happening); }
 void fileName(const QString &name) { state().fileNames.append(name); }
 const QList<Shown> &shown() { return state().shown; }
 QStringList pagesOpened() { return state().pages; }
@@ -177,6 +182,7 @@ void clear()
     s.programs.clear();
     s.modals.clear();
     s.ends = 0;
+    s.whileMessage = nullptr;
 }
 void setNow(const QDateTime &t) { state().now = t; }
 } // namespace testing

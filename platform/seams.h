@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace seam {
@@ -56,6 +58,9 @@ bool enabled();
 void answer(bool yes);
 // Names for the next file dialogs, in order; none queued means cancelled.
 void fileName(const QString &name);
+// Runs once while the next message box is shown, as what happens while an
+// operator has the box open (resizes, timers).
+void whileNextMessage(std::function<void()> happening);
 // What was shown since the last clear().
 const QList<Shown> &shown();
 QStringList pagesOpened();

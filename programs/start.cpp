@@ -39,8 +39,7 @@ int startProgram(int argc, char **argv, int edition)
     StationApplication app(argc, argv);
     QApplication::setApplicationName(edition == 1 ? QStringLiteral("TolvarV1") : QStringLiteral("TolvarV3"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    installPersianFonts();
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
+    installInterfaceFont();
     // The program ends by its exit buttons, not when its last window closes
     // (the login closes before the main window opens).
     QApplication::setQuitOnLastWindowClosed(false);

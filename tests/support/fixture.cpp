@@ -62,7 +62,7 @@ TestFolder::TestFolder(int edition)
     shared().Edition = edition;
     shared().ConnStr = connStr();
     shared().IndicatorConnStr = indicatorConnStr();
-    installPersianFonts();
+    installInterfaceFont();
 }
 
 TestFolder::~TestFolder()
