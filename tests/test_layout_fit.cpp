@@ -122,7 +122,9 @@ private:
         const QWidget *p = w->parentWidget();
         // Parts of composite controls (scroll bars, viewports, tab pages,
         // a combo's line edit) are the control's own business.
+        // What a scroll area shows may be larger than its view.
         if (!p || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabWidget *>(p) ||
+            qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) ||
             p->inherits("QStackedWidget") || p->inherits("QComboBox") || p->inherits("QAbstractSpinBox") ||
             w->inherits("QScrollBar") || w->inherits("QTabBar"))
             return;
