@@ -50,6 +50,8 @@ struct ScreenSize {
     int width, height;
 };
 const ScreenSize kScreens[] = {{1024, 768}, {1280, 1024}, {1920, 1080}};
+// A screen smaller than the program is made for.
+const ScreenSize kTooSmall = {800, 600};
 
 QString describe(const QWidget *w) {
     QString name = w->objectName();
@@ -315,9 +317,11 @@ void checkEveryTab(QWidget *window, const QString &where, QStringList &faults) {
         // every state checked.
         const QString grabDir = qEnvironmentVariable("TOLVAR_GRAB_DIR");
         if (!grabDir.isEmpty()) {
+            static int taken = 0;
             QString file = at;
             file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-            window->grab().save(QDir(grabDir).filePath(file + QStringLiteral(".png")));
+            window->grab().save(
+                QDir(grabDir).filePath(QStringLiteral("%1-%2.png").arg(++taken, 3, 10, QLatin1Char('0')).arg(file)));
         }
         FitCheck c(at);
         c.check(window);
@@ -397,7 +401,7 @@ private:
 
 void TestLayoutFit::initTestCase() {
     installInterfaceFont();
-    QCOMPARE(QGuiApplication::screens().size(), int(std::size(kScreens)));
+    QCOMPARE(QGuiApplication::screens().size(), int(std::size(kScreens)) + 1);
 }
 
 void TestLayoutFit::cleanup() {
@@ -564,26 +568,38 @@ void TestLayoutFit::everyWindowFits() {
 
 void TestLayoutFit::mainWindowOnSmallestScreen_data() {
     QTest::addColumn<int>("edition");
-    QTest::addRow("edition 3") << 3;
-    QTest::addRow("edition 1") << 1;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("warning");
+    for (int edition : {3, 1}) {
+        QTest::addRow("edition %d, 1024x768", edition) << edition << 1024 << 768 << false;
+        QTest::addRow("edition %d, 800x600", edition) << edition << kTooSmall.width << kTooSmall.height << true;
+    }
 }
 
 // The smallest screen the program is made for: maximized there, the main
 // window gives no warning, and every column of the receipt list is in sight,
-// with a full list too.
+// with a full list too. A smaller screen is warned of, once.
 void TestLayoutFit::mainWindowOnSmallestScreen() {
     QFETCH(int, edition);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, warning);
     openPrograms(edition);
     windows().mainWindow(nullptr);
     FrmMain *main = mainWindow();
     QVERIFY(main);
-    maximizeOn(main, screenOf(1024, 768));
-    QCOMPARE(main->frameGeometry().width(), 1024);
+    maximizeOn(main, screenOf(width, height));
+    QCOMPARE(main->frameGeometry().width(), width);
     auto *tabs = main->findChild<QTabWidget *>(QStringLiteral("Tab_Main"));
     tabs->setCurrentIndex(1);
     QCoreApplication::processEvents();
+    int warnings = 0;
     for (const seam::Shown &m : seam::testing::shown())
-        QVERIFY2(!m.text.startsWith(QStringLiteral("رزولوشن")), qPrintable(m.text));
+        warnings += m.text.startsWith(QStringLiteral("رزولوشن"));
+    QCOMPARE(warnings, warning ? 1 : 0);
+    if (warning)
+        return;
 
     auto *grid = main->findChild<DataGrid *>(QStringLiteral("Dtg_Main"));
     QVERIFY(grid->isVisible());
@@ -614,7 +630,7 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     QString screens;
     int x = 0;
-    for (const ScreenSize &s : kScreens) {
+    for (const ScreenSize &s : {kScreens[0], kScreens[1], kScreens[2], kTooSmall}) {
         if (!screens.isEmpty())
             screens += QLatin1Char(',');
         screens += QStringLiteral(R"({"name":"screen%1x%2","x":%3,"y":0,"width":%1,"height":%2,"logicalDpi":96})")
