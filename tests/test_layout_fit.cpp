@@ -457,10 +457,12 @@ void TestLayoutFit::openPrograms(int edition) {
 // interface font is found by its own name, not replaced by a stand-in.
 void TestLayoutFit::fontsResolve() {
     const QFont f = QApplication::font();
+    QCOMPARE(f.family(), interfaceFont().family());
+    QCOMPARE(f.pointSize(), interfaceFont().pointSize());
     const QFontInfo info(f);
-    QVERIFY2(QFontDatabase::families().contains(info.family()), qPrintable(info.family()));
-    QVERIFY2(info.exactMatch() || QFont::substitutes(f.family()).contains(info.family()),
-             qPrintable(QStringLiteral("%1 drawn in %2").arg(f.family(), info.family())));
+    QVERIFY2(info.family() == f.family() && QFontDatabase::families().contains(info.family()),
+             qPrintable(QStringLiteral("the interface font %1 is drawn in %2: its font package is missing")
+                            .arg(f.family(), info.family())));
     const QFontInfo titr(QFont(QStringLiteral("B Titr")));
     QCOMPARE(titr.family(), QStringLiteral("Titr"));
 }
@@ -540,8 +542,16 @@ void TestLayoutFit::everyWindowFits() {
             auto *tool = qobject_cast<FrmTestIndicator *>(lastModal());
             checkWindow(tool, QStringLiteral("FrmTestIndicator"));
             if (tool) {
+                // The states of its links: an indicator answering the live
+                // test (with a character that cannot be read), a capture
+                // under way and a capture done.
                 tool->receiveTestCharacter(QString());
                 checkWindow(tool, QStringLiteral("FrmTestIndicator, indicator answering"));
+                tool->receiveCaptureCharacter(QStringLiteral("+"));
+                checkWindow(tool, QStringLiteral("FrmTestIndicator, capture under way"));
+                for (int i = 1; i < 100; ++i)
+                    tool->receiveCaptureCharacter(QStringLiteral("0"));
+                checkWindow(tool, QStringLiteral("FrmTestIndicator, capture done"));
                 delete tool;
             }
         }
