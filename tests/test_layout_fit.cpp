@@ -19,9 +19,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QRegularExpression>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -29,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -84,7 +84,8 @@ public:
     void check(QWidget *window) {
         checkInsideParent(window, window);
         for (QWidget *w : window->findChildren<QWidget *>()) {
-            if (!shownOnScreen(w) || (w->objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<QTabBar *>(w)))
+            if (!shownOnScreen(w) ||
+                (w->objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<QTabBar *>(w)))
                 continue;
             checkInsideParent(w, window);
             if (auto *l = qobject_cast<QLabel *>(w))
@@ -126,9 +127,9 @@ private:
         // a combo's line edit) are the control's own business.
         // What a scroll area shows may be larger than its view.
         if (!p || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabWidget *>(p) ||
-            qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) ||
-            p->inherits("QStackedWidget") || p->inherits("QComboBox") || p->inherits("QAbstractSpinBox") ||
-            w->inherits("QScrollBar") || w->inherits("QTabBar"))
+            qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) || p->inherits("QStackedWidget") ||
+            p->inherits("QComboBox") || p->inherits("QAbstractSpinBox") || w->inherits("QScrollBar") ||
+            w->inherits("QTabBar"))
             return;
         // A caption without a frame (a label, a flat button) is seen where
         // its text is; a framed control as a whole.
@@ -142,7 +143,8 @@ private:
             if (text.trimmed().isEmpty())
                 return;
             const Qt::Alignment align = label ? label->alignment() : Qt::AlignCenter;
-            const QSize size = QFontMetrics(w->font()).boundingRect(w->contentsRect(), int(align), text).size();
+            const QSize size =
+                QFontMetrics(w->font()).boundingRect(w->contentsRect(), int(align), text).size();
             seen = QStyle::alignedRect(w->layoutDirection(), align, size.boundedTo(w->contentsRect().size()),
                                        w->contentsRect())
                        .translated(w->pos());
@@ -162,7 +164,8 @@ private:
         const QString text = l->text();
         if (text.trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
             return;
-        const QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+        const QRect room =
+            l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
         const QFontMetrics fm(l->font());
         if (l->wordWrap()) {
             const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
@@ -244,7 +247,8 @@ private:
         opt.textAlignment = Qt::Alignment(g->alignment());
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
         if (label.left() < 0 || label.right() >= g->width())
             fault(g, QStringLiteral("title %1 needs %2 px, the frame is %3 px wide")
                          .arg(quoted(g->title()))
@@ -320,8 +324,8 @@ void checkEveryTab(QWidget *window, const QString &where, QStringList &faults) {
             static int taken = 0;
             QString file = at;
             file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-            window->grab().save(
-                QDir(grabDir).filePath(QStringLiteral("%1-%2.png").arg(++taken, 3, 10, QLatin1Char('0')).arg(file)));
+            window->grab().save(QDir(grabDir).filePath(
+                QStringLiteral("%1-%2.png").arg(++taken, 3, 10, QLatin1Char('0')).arg(file)));
         }
         FitCheck c(at);
         c.check(window);
@@ -424,27 +428,33 @@ void TestLayoutFit::openPrograms(int edition) {
     // scroll bar, with long names.
     const QString name = QStringLiteral("شركت حمل و نقل بين المللي باربران سريع السير شماره %1");
     for (int i = 1; i <= 40; ++i) {
-        m_folder->exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?, ?, '1250000')"),
-                       {name.arg(i), i});
-        m_folder->exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariname, moshtaricode, Mobile) VALUES (?, ?, "
-                                      "9121234567)"),
-                       {name.arg(i), i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?, ?, '1250000')"),
+            {name.arg(i), i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO tblmoshtari (moshtariname, moshtaricode, Mobile) VALUES (?, ?, "
+                           "9121234567)"),
+            {name.arg(i), i});
         m_folder->exec(QStringLiteral("INSERT INTO tblRanande (RanandeName, RanandeCode) VALUES (?, ?)"),
                        {name.arg(i), i});
-        m_folder->exec(QStringLiteral("INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?, ?)"),
-                       {name.arg(i), i});
-        m_folder->exec(QStringLiteral("INSERT INTO tblkhodrotype (KhodroName, KhodroCode, TarefeTozin) VALUES (?, ?, "
-                                      "50000)"),
-                       {name.arg(i), i});
-        m_folder->exec(QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) VALUES "
-                                      "(?, 15250, '1403/01/05', '10:20')"),
-                       {edition == 1 ? 10000 + i : 1234500 + i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO tblmabdamaghsad (MabdamaghsadName, MabdamaghsadCode) VALUES (?, ?)"),
+            {name.arg(i), i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO tblkhodrotype (KhodroName, KhodroCode, TarefeTozin) VALUES (?, ?, "
+                           "50000)"),
+            {name.arg(i), i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) VALUES "
+                           "(?, 15250, '1403/01/05', '10:20')"),
+            {edition == 1 ? 10000 + i : 1234500 + i});
         m_folder->exec(QStringLiteral("INSERT INTO tblkarbar (karbarname, password) VALUES (?, '1')"),
                        {QStringLiteral("كاربر شماره %1").arg(i)});
-        m_folder->exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, "
-                                      "Karbarid, Firstw, Secendw, Compelet) VALUES (14030105, ?, 'ب', ?, ?, 1, "
-                                      "45250, 15250, 1)"),
-                       {edition == 1 ? 10000 + i : 1234500 + i, i, i});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, "
+                           "Karbarid, Firstw, Secendw, Compelet) VALUES (14030105, ?, 'ب', ?, ?, 1, "
+                           "45250, 15250, 1)"),
+            {edition == 1 ? 10000 + i : 1234500 + i, i, i});
     }
     windows() = WindowRegistry{};
     registerStationWindows();
@@ -519,7 +529,11 @@ void TestLayoutFit::everyWindowFits() {
     };
     const QList<Opened> opened = {
         {"FrmNew", [&] { windows().weighingForm(main); }},
-        {"FrmView", [&] { if (windows().receiptView) windows().receiptView(main); }},
+        {"FrmView",
+         [&] {
+             if (windows().receiptView)
+                 windows().receiptView(main);
+         }},
         {"FrmReports", [&] { windows().reports(main); }},
         {"FrmSetting", [&] { windows().settings(main); }},
         {"FrmHelp", [&] { windows().help(main); }},
@@ -563,7 +577,8 @@ void TestLayoutFit::everyWindowFits() {
     windows().waiting(main);
     checkWindow(lastModal(), QStringLiteral("FrmWaiting"));
     delete lastModal();
-    for (QWidget *viewer : {static_cast<QWidget *>(new FrmGhabzPrint), static_cast<QWidget *>(new FrmTotalReport)}) {
+    for (QWidget *viewer :
+         {static_cast<QWidget *>(new FrmGhabzPrint), static_cast<QWidget *>(new FrmTotalReport)}) {
         viewer->windowHandle() ? void() : viewer->createWinId();
         viewer->windowHandle()->setScreen(onScreen);
         viewer->showMaximized();
@@ -572,8 +587,9 @@ void TestLayoutFit::everyWindowFits() {
     }
 
     if (!faults.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("%1 controls whose text or columns do not fit:\n").arg(faults.size()) +
-                         faults.join(QLatin1Char('\n'))));
+        QFAIL(
+            qPrintable(QStringLiteral("%1 controls whose text or columns do not fit:\n").arg(faults.size()) +
+                       faults.join(QLatin1Char('\n'))));
 }
 
 void TestLayoutFit::mainWindowOnSmallestScreen_data() {
@@ -583,7 +599,8 @@ void TestLayoutFit::mainWindowOnSmallestScreen_data() {
     QTest::addColumn<bool>("warning");
     for (int edition : {3, 1}) {
         QTest::addRow("edition %d, 1024x768", edition) << edition << 1024 << 768 << false;
-        QTest::addRow("edition %d, 800x600", edition) << edition << kTooSmall.width << kTooSmall.height << true;
+        QTest::addRow("edition %d, 800x600", edition)
+            << edition << kTooSmall.width << kTooSmall.height << true;
     }
 }
 
@@ -630,7 +647,8 @@ void TestLayoutFit::mainWindowOnSmallestScreen() {
     }
     // The toolbar's buttons stand clear of the weight display.
     const QRect weight = main->findChild<QWidget *>(QStringLiteral("Btn_Weight"))->geometry();
-    for (const char *name : {"Btn_New", "Btn_Print", "Btn_View", "Btn_seting", "Btn_Help", "Btn_user", "Btn_Exit"})
+    for (const char *name :
+         {"Btn_New", "Btn_Print", "Btn_View", "Btn_seting", "Btn_Help", "Btn_user", "Btn_Exit"})
         QVERIFY2(!main->findChild<QWidget *>(QLatin1String(name))->geometry().intersects(weight), name);
 }
 
@@ -643,19 +661,21 @@ int main(int argc, char **argv) {
     for (const ScreenSize &s : {kScreens[0], kScreens[1], kScreens[2], kTooSmall}) {
         if (!screens.isEmpty())
             screens += QLatin1Char(',');
-        screens += QStringLiteral(R"({"name":"screen%1x%2","x":%3,"y":0,"width":%1,"height":%2,"logicalDpi":96})")
-                       .arg(s.width)
-                       .arg(s.height)
-                       .arg(x);
+        screens +=
+            QStringLiteral(R"({"name":"screen%1x%2","x":%3,"y":0,"width":%1,"height":%2,"logicalDpi":96})")
+                .arg(s.width)
+                .arg(s.height)
+                .arg(x);
         x += s.width;
     }
     const QString config = dir.filePath(QStringLiteral("screens.json"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(QStringLiteral(R"({"synchronousWindowSystemEvents":true,"windowFrameMargins":false,"screens":[%1]})")
-                   .arg(screens)
-                   .toUtf8());
+    file.write(
+        QStringLiteral(R"({"synchronousWindowSystemEvents":true,"windowFrameMargins":false,"screens":[%1]})")
+            .arg(screens)
+            .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
     QApplication app(argc, argv);
