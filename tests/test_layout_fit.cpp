@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
@@ -424,6 +425,15 @@ void TestLayoutFit::openPrograms(int edition) {
     m_folder = std::make_unique<TestFolder>(edition);
     installInterfaceFont();
     loginAdmin();
+    // A supplier's details of usual lengths, so that every line that names
+    // them is shown.
+    {
+        QSettings ini(m_folder->file(QStringLiteral("Tolvar.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Supplier/Telephone"), QStringLiteral("021-88776655"));
+        ini.setValue(QStringLiteral("Supplier/Email"), QStringLiteral("support@tarazoo-sanat.ir"));
+        ini.setValue(QStringLiteral("Supplier/Web"), QStringLiteral("https://www.tarazoo-sanat.ir"));
+        ini.setValue(QStringLiteral("Support/Telephone"), QStringLiteral("021-88776655"));
+    }
     // Lists longer than their grids, so that every grid has its vertical
     // scroll bar, with long names.
     const QString name = QStringLiteral("شركت حمل و نقل بين المللي باربران سريع السير شماره %1");

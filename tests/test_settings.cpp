@@ -737,8 +737,8 @@ private slots:
         auto *hint = child<QLabel>(w, "Lbl_SupportHint");
         QCOMPARE(hint->isVisible(), shown);
         if (shown)
-            QCOMPARE(hint->text(), QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") + telephone +
-                                       QStringLiteral(" تماس بگيريد"));
+            QCOMPARE(hint->text(), QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") +
+                                       QChar(0x2066) + telephone + QChar(0x2069) + QStringLiteral(" تماس بگيريد"));
     }
 
     void portSaveWritesTheSettingsRow_data() {

@@ -64,7 +64,9 @@ QString supportSentence() {
     const QString support = InstallSettings::load().supportTelephone.trimmed();
     if (support.isEmpty())
         return QString();
-    return QStringLiteral(" در صورت بروز هرگونه مشكل با شماره ") + support + QStringLiteral(" تماس بگيريد .");
+    // The number keeps its own left-to-right order inside the line.
+    return QStringLiteral(" در صورت بروز هرگونه مشكل با شماره ") + QChar(0x2066) + support + QChar(0x2069) +
+           QStringLiteral(" تماس بگيريد .");
 }
 } // namespace
 

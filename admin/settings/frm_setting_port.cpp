@@ -53,8 +53,9 @@ void FrmSetting::buildPortTab(QWidget *page) {
     // The hint names the support telephone of the installation; without one
     // it has nothing to offer and is left out.
     const QString support = InstallSettings::load().supportTelephone.trimmed();
-    auto *hint = new QLabel(QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") + support +
-                                QStringLiteral(" تماس بگيريد"),
+    // The number keeps its own left-to-right order inside the line.
+    auto *hint = new QLabel(QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") + QChar(0x2066) +
+                                support + QChar(0x2069) + QStringLiteral(" تماس بگيريد"),
                             page);
     hint->setObjectName(QStringLiteral("Lbl_SupportHint"));
     hint->setWordWrap(true);
