@@ -14,6 +14,13 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <numeric>
+
+namespace {
+// Narrower than any column a window gives.
+constexpr int kMinimumColumnWidth = 8;
+} // namespace
+
 QString formatGridValue(const QVariant &value, const QString &format)
 {
     if (value.isNull())
@@ -245,6 +252,11 @@ DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(16);
+    // The header's own minimum is the widest glyph of its font plus margins
+    // (about 90 px), which would hold narrow columns above the widths their
+    // windows give them and push the last ones out of sight.
+    horizontalHeader()->setMinimumSectionSize(kMinimumColumnWidth);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
     setItemDelegate(new DataGridDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::onCurrentRow);
 }
@@ -280,7 +292,83 @@ QString DataGrid::cellText(int row, int column) const
     return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
 }
 
-void DataGrid::setColumnWidthTwips(int column, int t) { setColumnWidth(column, twips::toPixels(t)); }
+void DataGrid::setColumnWidthTwips(int column, int t)
+{
+    if (column < 0)
+        return;
+    if (m_widths.size() <= column)
+        m_widths.resize(column + 1, -1);
+    m_widths[column] = qMax(kMinimumColumnWidth, twips::toPixels(t));
+    fitColumns();
+}
+
+void DataGrid::setColumnsWithinGrid(bool within)
+{
+    m_within = within;
+    setHorizontalScrollBarPolicy(within ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    const int n = m_model->columns.size();
+    QVector<int> widths(n);
+    for (int i = 0; i < n; ++i)
+        widths[i] = i < m_widths.size() && m_widths[i] >= 0 ? m_widths[i] : columnWidth(i);
+    // Only a shown grid knows the room of its viewport.
+    if (m_within && isVisible() && n > 0) {
+        int excess = std::accumulate(widths.begin(), widths.end(), 0) - viewport()->width();
+        // The last column first, down to half its width: the first columns
+        // keep their places under the captions that may stand above them.
+        if (excess > 0) {
+            const int take = qMin(excess, widths[n - 1] - qMax(kMinimumColumnWidth, widths[n - 1] / 2));
+            if (take > 0) {
+                widths[n - 1] -= take;
+                excess -= take;
+            }
+        }
+        // Then every column in proportion.
+        if (excess > 0) {
+            const int total = std::accumulate(widths.begin(), widths.end(), 0);
+            int left = excess;
+            for (int i = 0; i < n && left > 0; ++i) {
+                const int share = i == n - 1 ? left : int(qint64(excess) * widths[i] / qMax(1, total)) + 1;
+                const int cut = qMin(share, qMax(0, widths[i] - kMinimumColumnWidth));
+                widths[i] -= cut;
+                left -= cut;
+            }
+        }
+    }
+    m_fitting = true;
+    for (int i = 0; i < n; ++i)
+        if (columnWidth(i) != widths[i])
+            setColumnWidth(i, widths[i]);
+    m_fitting = false;
+}
+
+void DataGrid::onSectionResized(int column, int, int newSize)
+{
+    // A column the operator drags to another width keeps it as its own.
+    if (m_fitting || m_syncing || column >= m_widths.size() || m_widths[column] < 0)
+        return;
+    m_widths[column] = newSize;
+    fitColumns();
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    const bool result = QTableView::viewportEvent(event);
+    // The viewport narrows when the vertical scroll bar appears.
+    if (event->type() == QEvent::Resize && m_within && !m_fitting)
+        fitColumns();
+    return result;
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    fitColumns();
+}
 
 int DataGrid::columnWidthTwips(int column) const { return twips::fromPixels(columnWidth(column)); }
 
@@ -293,6 +381,7 @@ void DataGrid::refresh()
     m_model->reset();
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths[i]);
+    fitColumns();
     if (m_source && m_source->isOpen() && m_source->recordset().position() >= 0)
         showCurrentRow(static_cast<int>(m_source->recordset().position()));
     m_syncing = false;

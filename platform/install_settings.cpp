@@ -17,12 +17,12 @@ struct Default {
 const Default kDefaults[] = {
     {"Database/Password", "Vir-Tolvar-1403"},
     {"Supplier/Name", "گروه نرم افزاري ترازو"},
-    {"Supplier/Telephone", "021-00000000"},
-    {"Supplier/Email", "info@example.com"},
-    {"Supplier/Web", "https://www.example.com"},
+    {"Supplier/Telephone", ""},
+    {"Supplier/Email", ""},
+    {"Supplier/Web", ""},
     {"Supplier/Logo", ""},
     {"Capture/MakerLine", "Tolvar indicator capture"},
-    {"Support/Telephone", "021-00000000"},
+    {"Support/Telephone", ""},
     {"Version/LastEdit", "1405/09/23"},
 };
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace seam {
 namespace {
@@ -28,6 +29,7 @@ struct TestState {
     int ends = 0;
     QDateTime now;
     QStringList failures;
+    std::function<void()> whileMessage;
 };
 TestState &state()
 {
@@ -60,6 +62,8 @@ void message(QWidget *parent, const QString &text, const QString &title, Icon ic
 {
     if (state().enabled) {
         state().shown.append({text, title, icon, false, false});
+        if (auto happening = std::exchange(state().whileMessage, nullptr))
+            happening();
         return;
     }
     runBox(parent, text, title, icon, QMessageBox::Ok);
@@ -174,6 +178,7 @@ namespace testing {
 void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
 void answer(bool yes) { state().answers.append(yes); }
+void whileNextMessage(std::function<void()> happening) { state().whileMessage = std::move(happening); }
 void fileName(const QString &name) { state().fileNames.append(name); }
 QList<ExistingFile> saveDialogs() { return state().saveDialogs; }
 const QList<Shown> &shown() { return state().shown; }
@@ -193,6 +198,7 @@ void clear()
     s.saveDialogs.clear();
     s.ends = 0;
     s.failures.clear();
+    s.whileMessage = nullptr;
 }
 void setNow(const QDateTime &t) { state().now = t; }
 void failAt(const QString &name) { state().failures.append(name); }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace seam {
@@ -70,6 +72,9 @@ void fileName(const QString &name);
 // Who was to ask about an existing file, for each save dialog since the last
 // clear().
 QList<ExistingFile> saveDialogs();
+// Runs once while the next message box is shown, as what happens while an
+// operator has the box open (resizes, timers).
+void whileNextMessage(std::function<void()> happening);
 // What was shown since the last clear().
 const QList<Shown> &shown();
 QStringList pagesOpened();

@@ -41,8 +41,7 @@ int startProgram(int argc, char **argv, int edition)
     StationApplication app(argc, argv);
     QApplication::setApplicationName(edition == 1 ? QStringLiteral("TolvarV1") : QStringLiteral("TolvarV3"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    installPersianFonts();
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
+    installInterfaceFont();
     // Qt's own buttons and dialogs speak Persian; Enter presses the focused
     // button in every window.
     loadQtPersianTranslation();

@@ -6,6 +6,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/twips.h"
 #include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -1238,6 +1241,67 @@ private slots:
         source->refresh();
         QCOMPARE(grid.model()->rowCount(), 3);
         QCOMPARE(grid.cellText(2, 1), QStringLiteral("999"));
+    }
+
+    // Narrow columns keep the widths they are given (the header's own
+    // minimum, the font's widest glyph and margins, is wider than several of
+    // them). Columns sized to fill the grid stay within it: when a vertical
+    // scroll bar takes its room, the last column gives it up, no sideways
+    // scroll bar appears, and the widths come back when the list is short
+    // again.
+    void gridColumnWidths_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("short list") << 2;
+        QTest::newRow("list longer than the grid") << 40;
+    }
+    void gridColumnWidths() {
+        QFETCH(int, rows);
+        TestFolder f;
+        addReceipts(f, rows);
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblMain order by id desc"));
+        DataGrid grid(QStringLiteral("DataGrid1"));
+        const struct {
+            const char *caption, *field;
+            int twips;
+        } columns[] = {{"سريال", "id", 1020}, {"توزين اول", "Firstw", 1050}, {"توزين دوم", "Secendw", 1125},
+                       {"تاريخ", "Tarikh", 1275}};
+        int given = 0;
+        for (const auto &c : columns)
+            grid.addColumn(QString::fromUtf8(c.caption), QLatin1String(c.field));
+        grid.setDataSource(source.get());
+        grid.verticalHeader()->hide();
+        // Whatever the font: one whose widest glyph is wider than the
+        // narrowest column.
+        grid.setFont(QFont(QStringLiteral("Noto Sans Arabic"), 9));
+        QVERIFY(QFontMetrics(grid.horizontalHeader()->font()).maxWidth() > twips::toPixels(1020));
+        for (int i = 0; i < 4; ++i) {
+            grid.setColumnWidthTwips(i, columns[i].twips);
+            given += twips::toPixels(columns[i].twips);
+        }
+        grid.setColumnsWithinGrid(true);
+        grid.resize(given + 2 * grid.frameWidth(), 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(grid.verticalScrollBar()->isVisible(), rows > 2);
+        QVERIFY(!grid.horizontalScrollBar()->isVisible());
+        QVERIFY2(grid.horizontalHeader()->length() <= grid.viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(grid.horizontalHeader()->length()).arg(
+                     grid.viewport()->width())));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(grid.columnWidth(i), twips::toPixels(columns[i].twips));
+        if (rows > 2)
+            QVERIFY(grid.columnWidth(3) < twips::toPixels(columns[3].twips));
+        else
+            QCOMPARE(grid.columnWidth(3), twips::toPixels(columns[3].twips));
+
+        f.exec(QStringLiteral("DELETE FROM TblMain WHERE id > 2"));
+        source->refresh();
+        QCoreApplication::processEvents();
+        QVERIFY(!grid.verticalScrollBar()->isVisible());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(grid.columnWidth(i), twips::toPixels(columns[i].twips));
     }
 
     void gridSelectionMovesRecordset() {

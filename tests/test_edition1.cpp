@@ -1256,7 +1256,7 @@ void TestEdition1::mainWindowListAndSearchBox() {
     r.compelet = 1;
     addReceipt(f(), r);
     FrmMain main;
-    QCOMPARE(main.windowTitle(), QStringLiteral("نرم افزار باسكول تلوار V1"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("نرم افزار باسکول تلوار V1"));
     DataGrid *grid = child<DataGrid>(&main, "Dtg_Main");
     QCOMPARE(grid->columnField(2), QStringLiteral("Khodroid"));
     QCOMPARE(grid->columnCaption(2), QStringLiteral("پلاك"));

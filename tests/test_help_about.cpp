@@ -265,9 +265,59 @@ private slots:
         // and a missing logo leaves the picture empty.
         QVERIFY(!QFile::exists(f->file(QStringLiteral("Tolvar.ini"))));
         FrmAbout about;
-        QCOMPARE(child<QPushButton>(&about, QStringLiteral("XPButton3"))->text(),
-                 QStringLiteral("https://www.example.com"));
+        about.show();
+        QCOMPARE(child<QPushButton>(&about, QStringLiteral("XPButton3"))->text(), QString());
         QVERIFY(child<QLabel>(&about, QStringLiteral("Img_Logo"))->pixmap().isNull());
+    }
+
+    // The delivered settings name no supplier's telephone, e-mail or web
+    // address: a line whose text is empty is left out (the invitation to use
+    // them with the last of them), and the lines that stay close up.
+    void aboutLeavesOutEmptyLines_data() {
+        QTest::addColumn<QString>("telephone");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QStringList>("shown"); // from the top
+
+        const QString tel = QStringLiteral("031-12345678"), mail = QStringLiteral("support@tarazoo.example"),
+                      web = QStringLiteral("https://tarazoo.example/");
+        QTest::newRow("all") << tel << mail << web
+                             << QStringList{"Lbl_Tel", "Lbl_Email", "XPButton3", "Lbl_Comments", "Lbl_LastEdit"};
+        QTest::newRow("none") << QString() << QString() << QString() << QStringList{"Lbl_LastEdit"};
+        QTest::newRow("telephone only") << tel << QString() << QString()
+                                        << QStringList{"Lbl_Tel", "Lbl_Comments", "Lbl_LastEdit"};
+        QTest::newRow("web only") << QString() << QString() << web
+                                  << QStringList{"XPButton3", "Lbl_Comments", "Lbl_LastEdit"};
+        QTest::newRow("blanks") << QStringLiteral("  ") << QString() << QString() << QStringList{"Lbl_LastEdit"};
+    }
+    void aboutLeavesOutEmptyLines() {
+        QFETCH(QString, telephone);
+        QFETCH(QString, email);
+        QFETCH(QString, web);
+        QFETCH(QStringList, shown);
+        writeSettings(web);
+        {
+            QSettings ini(f->file(QStringLiteral("Tolvar.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Supplier/Telephone"), telephone);
+            ini.setValue(QStringLiteral("Supplier/Email"), email);
+        }
+        FrmAbout about;
+        about.show();
+        const QStringList lines = {"Lbl_Tel", "Lbl_Email", "XPButton3", "Lbl_Comments", "Lbl_LastEdit"};
+        QStringList seen;
+        int lastTop = -1;
+        for (const QString &name : lines) {
+            QWidget *w = child<QWidget>(&about, name);
+            if (!w->isVisible())
+                continue;
+            seen << name;
+            QVERIFY2(w->y() > lastTop, qPrintable(name));
+            lastTop = w->y();
+        }
+        QCOMPARE(seen, shown);
+        QCOMPARE(child<QWidget>(&about, QStringLiteral("Lbl_WebTitle"))->isVisible(), shown.contains("XPButton3"));
+        // The first line that stays stands where the first line belongs.
+        QCOMPARE(child<QWidget>(&about, shown.first())->y(), twips::toPixels(1200));
     }
 
     void webButton_data() {

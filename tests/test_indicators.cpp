@@ -249,8 +249,10 @@ private slots:
 
 void TestIndicators::windowAndLoad() {
     Tool t;
-    QCOMPARE(t.w->windowTitle(), QStringLiteral("فرم تست و دريافت داده هاي نمايشگرهاي باسكول - ") +
-                                     InstallSettings::load().supplierWeb);
+    // A fresh installation names no web address: the title ends with the
+    // window's own name.
+    QVERIFY(InstallSettings::load().supplierWeb.isEmpty());
+    QCOMPARE(t.w->windowTitle(), QStringLiteral("فرم تست و دريافت داده هاي نمايشگرهاي باسكول"));
     QCOMPARE(t.w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(t.w->size(), QSize(11415 / 15, 7695 / 15));
     QVERIFY(!(t.w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

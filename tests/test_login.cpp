@@ -722,6 +722,21 @@ private slots:
         QTest::mouseClick(w.ok(), Qt::LeftButton);
         expectShown(kChooseName, kLoginTitle, seam::Icon::Exclamation);
     }
+
+    // Frameless, the window shows its own edge: a green frame round a white
+    // face, so that it stands out from whatever lies behind it.
+    void visibleFrame() {
+        TestFolder f;
+        LoginWindow w;
+        const QImage face = w.window()->grab().toImage();
+        const QColor edge(0x00, 0x80, 0x00);
+        const int h = face.height(), wd = face.width();
+        for (const QPoint &p : {QPoint(0, h / 2), QPoint(wd - 1, h / 2), QPoint(wd / 2, 0), QPoint(wd / 2, h - 1),
+                                QPoint(1, h / 2), QPoint(wd - 2, h / 2)})
+            QVERIFY2(face.pixelColor(p) == edge,
+                     qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(face.pixelColor(p).name())));
+        QCOMPARE(face.pixelColor(4, 4), QColor(Qt::white));
+    }
 };
 
 QTEST_MAIN(TestLogin)

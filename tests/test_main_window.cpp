@@ -163,6 +163,7 @@ private slots:
     void layoutWeightFollowsScreenLeft();
     void layoutSkipsNegativeSizes();
     void layoutOnEveryResize();
+    void resolutionWarningOneAtATime();
 
     void refreshServices();
     void liveWeight();
@@ -903,9 +904,12 @@ void TestMainWindow::layoutWarningAndColumns() {
         grid->setColumnWidthTwips(i, 600);
     m_win->ColumnScale = -1;
 
-    // The warning comes again at every resize in its range.
+    // The warning comes again at every resize in its range, from the event
+    // loop, not from inside the layout.
     for (int resize = 1; resize <= 2; ++resize) {
         m_win->applyLayout(W, 11520, 0);
+        QCOMPARE(seam::testing::shown().size(), warning ? resize - 1 : 0);
+        QCoreApplication::processEvents();
         QCOMPARE(seam::testing::shown().size(), warning ? resize : 0);
     }
     for (const seam::Shown &s : seam::testing::shown()) {
@@ -1059,9 +1063,40 @@ void TestMainWindow::layoutOnEveryResize() {
     m_win->resize(900, 700);
     QTRY_COMPARE(control<QLineEdit>("WidthBox")->text(),
                  QString::number(twips::fromPixels(m_win->frameGeometry().width())));
+    QCoreApplication::processEvents();
     QCOMPARE(messages(seam::testing::shown()), QStringList{ResolutionWarning});
     COMPARE_TWIPS(twipsWidth(control<QWidget>("Menu_Panel")),
                   twips::fromPixels(m_win->frameGeometry().width()) - 200);
+}
+
+// The warning's box is modal: resizes while it is open (or before it opens)
+// lay the window out but open no second box over it; a resize after it has
+// closed warns again, and one that made the window wide enough meanwhile
+// calls the warning off.
+void TestMainWindow::resolutionWarningOneAtATime() {
+    openWindow(false);
+    seam::testing::whileNextMessage([&] {
+        m_win->applyLayout(11000, 11520, 0);
+        m_win->applyLayout(12000, 11520, 0);
+        QCoreApplication::processEvents();
+    });
+    m_win->applyLayout(10000, 11520, 0);
+    m_win->applyLayout(10500, 11520, 0);
+    QVERIFY(seam::testing::shown().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(messages(seam::testing::shown()), QStringList{ResolutionWarning});
+    QCoreApplication::processEvents();
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(control<QLineEdit>("WidthBox")->text(), QStringLiteral("12000"));
+
+    m_win->applyLayout(10000, 11520, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(seam::testing::shown().size(), 2);
+
+    m_win->applyLayout(10000, 11520, 0);
+    m_win->applyLayout(19320, 11520, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(seam::testing::shown().size(), 2);
 }
 
 // --- live weight ----------------------------------------------------------

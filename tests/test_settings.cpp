@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -889,6 +890,31 @@ private slots:
         QCOMPARE(ports->itemText(0), QStringLiteral("1"));
         QCOMPARE(ports->itemText(24), QStringLiteral("25"));
         QCOMPARE(ports->currentIndex(), -1);
+    }
+
+    // The hint names the installation's support telephone; a fresh
+    // installation has none, and then there is no hint.
+    void portTabSupportHint_data() {
+        QTest::addColumn<QString>("telephone");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("delivered: none") << QString() << false;
+        QTest::newRow("blank") << QStringLiteral(" ") << false;
+        QTest::newRow("a number") << QStringLiteral("031-12345678") << true;
+    }
+    void portTabSupportHint() {
+        QFETCH(QString, telephone);
+        QFETCH(bool, shown);
+        if (!telephone.isNull()) {
+            QSettings ini(folder().file(QStringLiteral("Tolvar.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Support/Telephone"), telephone);
+        }
+        FrmSetting *w = open();
+        w->findChild<QTabWidget *>(QStringLiteral("XTab1"))->setCurrentIndex(2);
+        auto *hint = child<QLabel>(w, "Lbl_SupportHint");
+        QCOMPARE(hint->isVisible(), shown);
+        if (shown)
+            QCOMPARE(hint->text(), QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") +
+                                       QChar(0x2066) + telephone + QChar(0x2069) + QStringLiteral(" تماس بگيريد"));
     }
 
     void portSaveWritesTheSettingsRow_data() {

@@ -90,27 +90,49 @@ FrmAbout::FrmAbout(QWidget *parent) : QWidget(parent) {
     const int textLeft = 3500, textWidth = kWidth - 300 - textLeft, h = 450;
     Lbl_Tel = label(QStringLiteral("Lbl_Tel"),
                     QStringLiteral("تلفن : ") + leftToRight(settings.supplierTelephone), Panel1);
-    place(Lbl_Tel, textLeft, 1200, textWidth, h);
     Lbl_Email = label(QStringLiteral("Lbl_Email"),
                       QStringLiteral("پست الکترونيک : ") + leftToRight(settings.supplierEmail), Panel1);
-    place(Lbl_Email, textLeft, 1750, textWidth, h);
     Lbl_WebTitle = label(QStringLiteral("Lbl_WebTitle"), QStringLiteral("وب سايت :"), Panel1);
-    place(Lbl_WebTitle, kWidth - 300 - 1500, 2300, 1500, h);
     XPButton3 = new QPushButton(m_web, Panel1);
     XPButton3->setObjectName(QStringLiteral("XPButton3"));
     XPButton3->setToolTip(QStringLiteral("براي مشاهده وب سايت ما اينجا كليك كنيد"));
     XPButton3->setLayoutDirection(Qt::LeftToRight);
-    place(XPButton3, textLeft, 2300, textWidth - 1600, h);
     Lbl_Comments =
         label(QStringLiteral("Lbl_Comments"),
               QStringLiteral("نظرات ، پيشنهادات و گزارش خطاهاي نرم افزار را از راه هاي بالا براي ما "
                              "بفرستيد ."),
               Panel1);
-    place(Lbl_Comments, textLeft, 2900, textWidth, 800);
     Lbl_LastEdit =
         label(QStringLiteral("Lbl_LastEdit"),
               QStringLiteral("تاريخ آخرين ويرايش نرم افزار : ") + leftToRight(settings.lastEditDate), Panel1);
-    place(Lbl_LastEdit, textLeft, 3800, textWidth, h);
+
+    // A way of reaching the supplier that the installation leaves empty is
+    // left out, and the invitation to use them with the last one; the lines
+    // that stay close up from the top.
+    const bool tel = !settings.supplierTelephone.trimmed().isEmpty();
+    const bool email = !settings.supplierEmail.trimmed().isEmpty();
+    const bool web = !m_web.trimmed().isEmpty();
+    int top = 1200;
+    auto line = [&](bool shown, std::initializer_list<QWidget *> parts, int height, int step) {
+        for (QWidget *w : parts) {
+            w->setVisible(shown);
+            w->move(w->x(), twips::toPixels(top));
+            w->resize(w->width(), twips::toPixels(height));
+        }
+        if (shown)
+            top += step;
+    };
+    place(Lbl_Tel, textLeft, 0, textWidth, h);
+    place(Lbl_Email, textLeft, 0, textWidth, h);
+    place(Lbl_WebTitle, kWidth - 300 - 1500, 0, 1500, h);
+    place(XPButton3, textLeft, 0, textWidth - 1600, h);
+    place(Lbl_Comments, textLeft, 0, textWidth, 800);
+    place(Lbl_LastEdit, textLeft, 0, textWidth, h);
+    line(tel, {Lbl_Tel}, h, 550);
+    line(email, {Lbl_Email}, h, 550);
+    line(web, {Lbl_WebTitle, XPButton3}, h, 600);
+    line(tel || email || web, {Lbl_Comments}, 800, 900);
+    line(true, {Lbl_LastEdit}, h, 550);
 
     Btn_exit = new QPushButton(QStringLiteral("خـــــروج"), Panel1);
     Btn_exit->setObjectName(QStringLiteral("Btn_exit"));

@@ -81,6 +81,8 @@ DataGrid *grid(const QString &name, QWidget *page, DataControl *source,
     int column = 0;
     for (const GridColumn &c : columns)
         g->setColumnWidthTwips(column++, c.width);
+    // The columns fill the grid under their caption buttons.
+    g->setColumnsWithinGrid(true);
     place(g, 100, 460, width, 4700);
     return g;
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 
 namespace {
 const QString kLoadSource = QStringLiteral("select * from QrFixWeight order by id ");
@@ -27,6 +28,15 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
     : QObject(page), m_source(source), m_isNew(isNew), m_plate(plate), m_page(page) {
     using namespace define;
     constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
+    // Right to left, the boxes and buttons keep their distance from the tab
+    // control's right edge, whatever the width of the window it fills (the
+    // places below are those of a tab control 9390 twips wide).
+    int right = 0;
+    for (QWidget *w = page->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            right = twips::fromPixels(tabs->width()) - 9390;
+            break;
+        }
     Dtg_empty = grid(QStringLiteral("Dtg_empty"), page, source,
                      {{QStringLiteral("شماره پلاک"), QStringLiteral("PelakID"), plateWidth},
                       {QStringLiteral("وزن خالي"), QStringLiteral("EmptyWeight"), weightWidth}},
@@ -39,13 +49,13 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
 
     auto *plateLabel = label(QStringLiteral("شماره پلاک"), page);
     plateLabel->setAlignment(Qt::AlignCenter);
-    place(plateLabel, 5600, 250, 2600, 350);
+    place(plateLabel, right + 5600, 250, 2600, 350);
     Txt_Pelak = box(QStringLiteral("Txt_Pelak"), plate.length, page);
     Txt_Pelak->setAlignment(Qt::AlignCenter);
-    place(Txt_Pelak, 5600, 620, 2600, 400);
+    place(Txt_Pelak, right + 5600, 620, 2600, 400);
     auto *plateHint = label(QStringLiteral("فقط اعداد از چپ به راست"), page);
     plateHint->setAlignment(Qt::AlignCenter);
-    place(plateHint, 5600, 1050, 2600, 350);
+    place(plateHint, right + 5600, 1050, 2600, 350);
 
     // The weight box is limited to six typed characters by a validator, not
     // by a maximum length: the read-weight button must be able to put the
@@ -58,17 +68,17 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
     Txt_empty->setAlignment(Qt::AlignCenter);
     Txt_empty->setStyleSheet(QStringLiteral("color: #FF8000;"));
     Txt_empty->setReadOnly(true);
-    place(Txt_empty, 5600, 1600, 2600, 400);
-    place(label(QStringLiteral("وزن خالي"), page), 8300, 1600, 900, 400);
+    place(Txt_empty, right + 5600, 1600, 2600, 400);
+    place(label(QStringLiteral("وزن خالي"), page), right + 8300, 1600, 900, 400);
 
     Btn_WReading = button(QStringLiteral("Btn_WReading"), QStringLiteral("خواندن وزن از باسكول"), page);
-    place(Btn_WReading, 5600, 2150, 2600, 450);
+    place(Btn_WReading, right + 5600, 2150, 2600, 450);
     Btn_WReading->setEnabled(false);
 
     const EditButtons b =
         editButtons(page, QStringLiteral("Btn_Addempty"), QString::fromUtf8(plate.saveButtonName),
                     QStringLiteral("Btn_Editempty"), QStringLiteral("Btn_cancelempty"),
-                    QStringLiteral("اصـــلاح وزن"), 8150);
+                    QStringLiteral("اصـــلاح وزن"), right + 8150);
     Btn_Addempty = b.add;
     Btn_Saveempty = b.save;
     Btn_Editempty = b.edit;

@@ -35,8 +35,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 FrmTestIndicator::FrmTestIndicator(QWidget *parent) : QWidget(parent), m_settingsWindow(parent) {
     setObjectName(QStringLiteral("FrmTestIndicator"));
-    setWindowTitle(QStringLiteral("فرم تست و دريافت داده هاي نمايشگرهاي باسكول") + QStringLiteral(" - ") +
-                   InstallSettings::load().supplierWeb);
+    const QString web = InstallSettings::load().supplierWeb.trimmed();
+    setWindowTitle(QStringLiteral("فرم تست و دريافت داده هاي نمايشگرهاي باسكول") +
+                   (web.isEmpty() ? QString() : QStringLiteral(" - ") + web));
     // A fixed dialog: no minimise or maximise button, not in the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -58,6 +58,18 @@ bool isInside(const QObject *object, const QObject *ancestor) {
 }
 } // namespace
 
+namespace {
+// The sentence that names the support telephone; none without one.
+QString supportSentence() {
+    const QString support = InstallSettings::load().supportTelephone.trimmed();
+    if (support.isEmpty())
+        return QString();
+    // The number keeps its own left-to-right order inside the line.
+    return QStringLiteral(" در صورت بروز هرگونه مشكل با شماره ") + QChar(0x2066) + support + QChar(0x2069) +
+           QStringLiteral(" تماس بگيريد .");
+}
+} // namespace
+
 void FrmTestIndicator::buildLibraryTab(QWidget *page) {
     Frame4 = new QGroupBox(QStringLiteral("  اضافه کردن نمايشگر جديد به نرم افزار"), page);
     Frame4->setObjectName(QStringLiteral("Frame4"));
@@ -66,8 +78,7 @@ void FrmTestIndicator::buildLibraryTab(QWidget *page) {
         label(QStringLiteral("Label24"),
               QStringLiteral("در صورتي كه در ليست نمايشگرهاي باسكول نرم افزار نام نمايشگر باسكول شما وجود "
                              "ندارد مطابق راهنماي دريافت داده هاي نمايشگر باسكول عمل نماييد .") +
-                  QStringLiteral(" در صورت بروز هرگونه مشكل با شماره ") +
-                  InstallSettings::load().supportTelephone + QStringLiteral(" تماس بگيريد ."),
+                  supportSentence(),
               Frame4);
     Label24->setWordWrap(true);
     place(Label24, 200, 350, 10600, 900);

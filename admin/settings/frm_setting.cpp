@@ -159,6 +159,7 @@ void FrmSetting::buildUsersTab(QWidget *page) {
     DataGrid1->setDataSource(Adodc3);
     DataGrid1->setColumnWidthTwips(0, nameWidth);
     DataGrid1->setColumnWidthTwips(1, passWidth);
+    DataGrid1->setColumnsWithinGrid(true);
     place(DataGrid1, gridLeft, 460, gridWidth, 3700);
     // Header buttons over the grid; right to left, the name column stands
     // at the grid's right edge. They do nothing.

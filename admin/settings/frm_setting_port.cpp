@@ -50,10 +50,16 @@ void FrmSetting::buildPortTab(QWidget *page) {
     DataCombo1->setBoundColumn(QStringLiteral("ID"));
     place(DataCombo1, 3300, 200, 4000, 380);
 
-    auto *hint = new QLabel(QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") +
-                                InstallSettings::load().supportTelephone + QStringLiteral(" تماس بگيريد"),
+    // The hint names the support telephone of the installation; without one
+    // it has nothing to offer and is left out.
+    const QString support = InstallSettings::load().supportTelephone.trimmed();
+    // The number keeps its own left-to-right order inside the line.
+    auto *hint = new QLabel(QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") + QChar(0x2066) +
+                                support + QChar(0x2069) + QStringLiteral(" تماس بگيريد"),
                             page);
+    hint->setObjectName(QStringLiteral("Lbl_SupportHint"));
     hint->setWordWrap(true);
+    hint->setVisible(!support.isEmpty());
     place(hint, 3300, 620, 5700, 400);
 
     Combo2 = list(

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/install_settings.h"
 #include "platform/program_folder.h"
+#include "platform/report/fonts.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
 #include "station/common/number_filter.h"
@@ -69,9 +70,13 @@ FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont f(QStringLiteral("Tahoma"), 10);
+    QFont f = interfaceFont();
+    f.setPointSize(10);
     setFont(f);
     setFixedSize(twips::toPixels(5400), twips::toPixels(2700));
+    // Frameless, the window draws its own edge: a plain widget paints a
+    // style sheet's background and border only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("FrmLogin { background: white; border: 2px solid #008000; }"));
 
     Adodc1 = new DataControl(QStringLiteral("Adodc1"), this);

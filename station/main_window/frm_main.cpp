@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -98,7 +99,7 @@ QString FrmMain::fullListSource() { return QStringLiteral("select * from QrMain 
 FrmMain::FrmMain(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(shared().Edition == 1 ? QStringLiteral("نرم افزار باسكول تلوار V1")
+    setWindowTitle(shared().Edition == 1 ? QStringLiteral("نرم افزار باسکول تلوار V1")
                                          : QStringLiteral("نرم افزار باسكول تلوار V3"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setLayoutDirection(Qt::RightToLeft);
@@ -206,6 +207,9 @@ void FrmMain::buildControls()
     Dtg_Main->setDataSource(Adodc2);
     for (int i = 0; i < 8; ++i)
         Dtg_Main->setColumnWidthTwips(i, columns[i].width);
+    // The columns are sized to fill the list (and grow with the window):
+    // all eight stay in sight beside the vertical scroll bar.
+    Dtg_Main->setColumnsWithinGrid(true);
 
     Frame_Search = new QGroupBox(QStringLiteral("   جستجوي قبض بر اساس پارامترهاي ثبت شده    "), page1);
     Frame_Search->setObjectName(QStringLiteral("Frame_Search"));
@@ -568,20 +572,82 @@ void FrmMain::applyLayout(double W, double H, double L)
     setLeft(Lbl_moshtari, left(Lbl_Pelak) - 2700);
     setLeft(DtaC_Kala, left(DtaC_Moshtari) - 4050);
     setLeft(Lbl_kala, left(Lbl_moshtari) - 3850);
+    m_layoutWidth = W;
     if (W < 15450 && W > 2500)
+        requestResolutionWarning();
+    WidthBox->setText(QString::number(W));
+    HeightBox->setText(QString::number(H));
+}
+
+bool FrmMain::tooNarrow() const { return m_layoutWidth < 15450 && m_layoutWidth > 2500; }
+
+void FrmMain::requestResolutionWarning()
+{
+    // A modal box opened inside a resize would let the resizes that come
+    // while it is open lay the window out again and open more boxes over it.
+    // The box opens from the event loop instead, one at a time: resizes while
+    // one is waiting or open ask for nothing more.
+    if (m_warningPending)
+        return;
+    m_warningPending = true;
+    QMetaObject::invokeMethod(this, &FrmMain::showResolutionWarning, Qt::QueuedConnection);
+}
+
+void FrmMain::showResolutionWarning()
+{
+    if (!m_warningPending)
+        return;
+    // The window may have grown wide enough meanwhile (a window being
+    // maximized passes through smaller sizes).
+    if (tooNarrow())
         seam::message(this,
                       QStringLiteral("رزولوشن تصوير پايين است براي مشاهده درست صفحه نرم افزار رزولوشن را حداقل بايد "
                                      "روي 768*1024 تنظيم نماييد"),
                       QStringLiteral("خطا"), seam::Icon::Critical);
-    WidthBox->setText(QString::number(W));
-    HeightBox->setText(QString::number(H));
+    m_warningPending = false;
+}
+
+QRect FrmMain::outerGeometry() const
+{
+    // The layout's measures were made where a maximized window's sizing
+    // borders, 4 px on each side, hang off the screen, so that a maximized
+    // window on a 1024-pixel-wide screen is 1032 px (15480 twips) wide and
+    // stands 4 px left of the screen's edge. Window systems that keep the
+    // whole frame of a maximized window on the screen (most on Linux) would
+    // make the same window 8 px narrower and warn on the very screen the
+    // program is made for.
+    QRect outer = frameGeometry();
+    QScreen *s = screen();
+    if (isMaximized() && s) {
+        constexpr int hidden = 4;
+        const QRect work = s->availableGeometry();
+        outer = outer.united(work.marginsAdded(QMargins(hidden, hidden, hidden, hidden)));
+    }
+    // Its left position counts from the left edge of its own screen.
+    if (s)
+        outer.translate(-s->geometry().left(), 0);
+    return outer;
+}
+
+void FrmMain::relayout()
+{
+    const QRect outer = outerGeometry();
+    applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()), twips::fromPixels(outer.x()));
 }
 
 void FrmMain::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    const QRect outer = frameGeometry();
-    applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()), twips::fromPixels(outer.x()));
+    relayout();
+}
+
+void FrmMain::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Some window systems tell that a window is maximized after its new
+    // size: the layout follows the state too.
+    if (e->type() == QEvent::WindowStateChange)
+        relayout();
 }
 
 void FrmMain::closeEvent(QCloseEvent *e)

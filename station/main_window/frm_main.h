@@ -49,16 +49,29 @@ public:
     void applyLayout(double W, double H, double L);
     float ColumnScale = 0;
 
+    // The low-resolution warning, asked for by the layout and shown from the
+    // event loop (callable directly by tests).
+    void showResolutionWarning();
+
     LiveWeightLink *liveWeight() const { return m_link; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void load();
     void showList(const QString &condition);
     void buildControls();
+    // The window's outer rectangle as the layout counts it, its left
+    // position on its own screen.
+    QRect outerGeometry() const;
+    void relayout();
+    void requestResolutionWarning();
+    bool tooNarrow() const;
+    double m_layoutWidth = 0;
+    bool m_warningPending = false;
 
     DataControl *Adodc2, *Adodc3, *Adodc4, *Adodc5;
     QFrame *Menu_Panel;

@@ -76,7 +76,7 @@ TestFolder::TestFolder(int edition)
     shared().Edition = edition;
     shared().ConnStr = connStr();
     shared().IndicatorConnStr = indicatorConnStr();
-    installPersianFonts();
+    installInterfaceFont();
 }
 
 TestFolder::~TestFolder()

@@ -1,6 +1,7 @@
 #pragma once
 // Where a control draws the minus sign of the number it shows.
 
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,10 +23,27 @@ inline bool minusDrawnLeft(const QPixmap &drawn, const QColor &text, int margin 
         painter.drawPixmap(0, 0, drawn);
     }
     const QRect inner = image.rect().adjusted(margin, margin, -margin, -margin);
+    auto distance = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+    // The background is the commonest colour well away from the text's; a
+    // pixel is ink when it is nearer the text's colour than the background's,
+    // so that a thin stroke drawn half-tone by anti-aliasing still counts.
+    QHash<QRgb, int> counts;
+    for (int x = inner.left(); x <= inner.right(); ++x)
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            if (distance(QColor(image.pixel(x, y)), text) > 300)
+                ++counts[image.pixel(x, y)];
+    QRgb background = qRgb(255, 255, 255);
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
     auto ink = [&](int x, int y) {
         const QColor c(image.pixel(x, y));
-        return qAbs(c.red() - text.red()) + qAbs(c.green() - text.green()) + qAbs(c.blue() - text.blue()) <
-               120;
+        return distance(c, text) < distance(c, QColor(background));
     };
     int left = -1, top = INT_MAX, bottom = -1;
     for (int x = inner.left(); x <= inner.right(); ++x)

@@ -971,8 +971,7 @@ int main(int argc, char **argv) {
     qputenv("XDG_CONFIG_HOME", QDir(b.folder).filePath(QStringLiteral("benchmark-settings")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    installPersianFonts();
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
+    installInterfaceFont();
     seam::testing::enable();
     registerStationWindows();
 
