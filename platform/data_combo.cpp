@@ -1,6 +1,7 @@
 #include "platform/data_combo.h"
 
 #include "platform/data_control.h"
+#include "platform/int_range.h"
 
 #include <QLineEdit>
 
@@ -11,8 +12,8 @@ QString valueText(const QVariant &v)
         return QString();
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
+        if (const std::optional<qint64> whole = wholeInt64(d))
+            return QString::number(*whole);
     }
     return v.toString();
 }
