@@ -34,6 +34,7 @@ signals:
     void changed();
 
 private:
+    void onSourceRefreshed();
     void reload();
     void onEditText(const QString &text);
     void onIndex(int index);

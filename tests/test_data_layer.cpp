@@ -972,6 +972,52 @@ private slots:
         }
     }
 
+    // Rows that cannot be read at a refresh (here a row whose column fails in
+    // SQLite, as a busy or replaced file fails part way) leave the list whole
+    // as it was, its choice included; the failure stays inside the list.
+    void comboKeepsItsRowsWhenTheyCannotBeRead_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("pick-only") << false;
+    }
+    void comboKeepsItsRowsWhenTheyCannotBeRead() {
+        QFETCH(bool, editable);
+        TestFolder f;
+        QStringList names;
+        for (int i = 1; i <= 44; ++i)
+            names << QStringLiteral("Kala %1").arg(i, 2, 10, QLatin1Char('0'));
+        addKala(f, names);
+        // Ghaymat 'x' makes its row fail when read: abs() of the smallest integer.
+        auto source = openSource(f.connStr(), QStringLiteral("select kalaid, kalaname, case when Ghaymat = 'x' "
+                                                             "then abs(-9223372036854775807 - 1) else 0 end as v "
+                                                             "from TblKala order by kalaname"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        QCOMPARE(combo.count(), 45);
+        combo.setCurrentIndex(43); // "Kala 43", in the second block of rows
+        const QString bound = combo.boundText();
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+
+        f.exec(QStringLiteral("DELETE FROM TblKala WHERE kalaname IN ('Kala 01', 'Kala 02', 'Kala 03')"));
+        f.exec(QStringLiteral("UPDATE TblKala SET Ghaymat = 'x' WHERE kalaname = 'Kala 40'"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^pick list DataCombo1: ")));
+        source->refresh();
+        QCOMPARE(combo.count(), 45);
+        QCOMPARE(combo.itemText(44), QStringLiteral("Kala 44"));
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+        QCOMPARE(combo.boundText(), bound);
+
+        // Readable again: the next refresh brings the rows of now.
+        f.exec(QStringLiteral("UPDATE TblKala SET Ghaymat = '' WHERE kalaname = 'Kala 40'"));
+        source->refresh();
+        QCOMPARE(combo.count(), 42);
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+        QCOMPARE(combo.boundText(), bound);
+    }
+
     // --- grid ---------------------------------------------------------------
 
     void gridColumnsAndFormat() {
