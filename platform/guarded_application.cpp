@@ -8,8 +8,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
 
 QString GuardedApplication::failureText() { return QStringLiteral("خطايي در نرم افزار رخ داده است "); }
 
-bool GuardedApplication::notify(QObject *receiver, QEvent *event)
-{
+bool GuardedApplication::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
@@ -27,8 +26,7 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void GuardedApplication::showFailure()
-{
+void GuardedApplication::showFailure() {
     m_failurePending = false;
     seam::message(nullptr, failureText(), QStringLiteral("خطا"), seam::Icon::Critical);
 }

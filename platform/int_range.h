@@ -12,16 +12,14 @@
 inline bool inInt64Range(double d) { return d >= -9223372036854775808.0 && d < 9223372036854775808.0; }
 
 // d as an integer when it is a whole number within that range.
-inline std::optional<qint64> wholeInt64(double d)
-{
+inline std::optional<qint64> wholeInt64(double d) {
     if (!inInt64Range(d) || d != std::trunc(d))
         return std::nullopt;
     return static_cast<qint64>(d);
 }
 
 // d rounded half away from zero, when the result is within that range.
-inline std::optional<qint64> roundedInt64(double d)
-{
+inline std::optional<qint64> roundedInt64(double d) {
     const double r = std::round(d);
     if (!inInt64Range(r))
         return std::nullopt;
@@ -30,8 +28,7 @@ inline std::optional<qint64> roundedInt64(double d)
 
 // A stored value as an integer: an integer as it is, anything else read as a
 // number and rounded; none when it is empty, no number or out of range.
-inline std::optional<qint64> storedInt64(const QVariant &v)
-{
+inline std::optional<qint64> storedInt64(const QVariant &v) {
     if (v.isNull())
         return std::nullopt;
     switch (v.typeId()) {

@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <QWidget>
 
-
 namespace seam {
 namespace {
 struct TestState {
@@ -25,8 +24,8 @@ struct TestState {
     QList<QWidget *> modals;
     int ends = 0;
     QDateTime now;
-    bool ending = false;              // the program is ending (outside test mode)
-    QList<QEventLoop *> modalLoops;   // the loops of waitUntilClosed running now
+    bool ending = false;            // the program is ending (outside test mode)
+    QList<QEventLoop *> modalLoops; // the loops of waitUntilClosed running now
 };
 TestState &state()
 {

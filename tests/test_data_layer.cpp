@@ -988,9 +988,10 @@ private slots:
             names << QStringLiteral("Kala %1").arg(i, 2, 10, QLatin1Char('0'));
         addKala(f, names);
         // Ghaymat 'x' makes its row fail when read: abs() of the smallest integer.
-        auto source = openSource(f.connStr(), QStringLiteral("select kalaid, kalaname, case when Ghaymat = 'x' "
-                                                             "then abs(-9223372036854775807 - 1) else 0 end as v "
-                                                             "from TblKala order by kalaname"));
+        auto source =
+            openSource(f.connStr(), QStringLiteral("select kalaid, kalaname, case when Ghaymat = 'x' "
+                                                   "then abs(-9223372036854775807 - 1) else 0 end as v "
+                                                   "from TblKala order by kalaname"));
         DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
         combo.setListField(QStringLiteral("kalaname"));
         combo.setBoundColumn(QStringLiteral("kalaid"));
@@ -1114,7 +1115,8 @@ private slots:
         // A REAL column holds numbers no integer can: they show as they are.
         QTest::newRow("beyond the integers") << QVariant(1e300) << n << "1e+300";
         QTest::newRow("two to the 63rd") << QVariant(9223372036854775808.0) << n << "9.22337203685478e+18";
-        QTest::newRow("minus two to the 63rd") << QVariant(-9223372036854775808.0) << n << "-9.22337203685478e+18";
+        QTest::newRow("minus two to the 63rd")
+            << QVariant(-9223372036854775808.0) << n << "-9.22337203685478e+18";
         QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << n << "inf";
         QTest::newRow("no format, beyond the integers") << QVariant(-1e300) << QString() << "-1e+300";
         QTest::newRow("no format, infinity")

@@ -23,8 +23,7 @@
 namespace {
 const char *const kEndChild = "--end-program-child";
 
-void say(const char *line)
-{
+void say(const char *line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
@@ -32,13 +31,11 @@ void say(const char *line)
 // The child: a home window whose close asks for the end again, two modal
 // windows one inside the other, and the end asked from the inner one's
 // handler. Prints each step as it happens.
-int endProgramChild(int argc, char **argv, const QString &connStr)
-{
+int endProgramChild(int argc, char **argv, const QString &connStr) {
     GuardedApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     struct Home : QWidget {
-        void closeEvent(QCloseEvent *e) override
-        {
+        void closeEvent(QCloseEvent *e) override {
             say("home closed");
             e->accept();
             seam::endProgram();
@@ -101,11 +98,9 @@ private slots:
 // A failure that leaves an event handler is caught by the application and
 // shown once the event loop runs again, never inside the delivery of the
 // failed event; failures caught before then make one message.
-void TestProgram::failureInHandlerShownFromTheLoop()
-{
+void TestProgram::failureInHandlerShownFromTheLoop() {
     struct Failing : QObject {
-        bool event(QEvent *e) override
-        {
+        bool event(QEvent *e) override {
             if (e->type() == QEvent::User)
                 throw std::runtime_error("handler failed");
             return QObject::event(e);
@@ -130,28 +125,26 @@ void TestProgram::failureInHandlerShownFromTheLoop()
     QCOMPARE(seam::testing::shown().size(), 2);
 }
 
-void TestProgram::modalLoopWaitsUntilClosed_data()
-{
+void TestProgram::modalLoopWaitsUntilClosed_data() {
     QTest::addColumn<QString>("interruption"); // what happens first; the window stays open
     QTest::addColumn<QString>("end");          // what ends it
     for (const char *end : {"close", "hide", "delete"}) {
         QTest::addRow("minimized, then %s", end) << "minimize" << end;
         QTest::addRow("close refused, then %s", end) << "refused close" << end;
     }
-    QTest::newRow("nothing, then close") << "" << "close";
+    QTest::newRow("nothing, then close") << ""
+                                         << "close";
 }
 
 // The loop of a modal window returns only when the window is closed or
 // gone: a minimized window (the system hides it) or a close the window
 // refuses leaves the caller waiting.
-void TestProgram::modalLoopWaitsUntilClosed()
-{
+void TestProgram::modalLoopWaitsUntilClosed() {
     QFETCH(QString, interruption);
     QFETCH(QString, end);
     struct Window : QWidget {
         bool refuse = false;
-        void closeEvent(QCloseEvent *e) override
-        {
+        void closeEvent(QCloseEvent *e) override {
             if (refuse)
                 e->ignore();
             else
@@ -196,7 +189,8 @@ void TestProgram::modalLoopWaitsUntilClosed()
     });
     guard.start(20000);
     seam::waitUntilClosed(w);
-    QCOMPARE(steps, (QStringList{QStringLiteral("interrupted"), QStringLiteral("still open"), QStringLiteral("ended")}));
+    QCOMPARE(steps, (QStringList{QStringLiteral("interrupted"), QStringLiteral("still open"),
+                                 QStringLiteral("ended")}));
     delete w;
 }
 
@@ -204,8 +198,7 @@ void TestProgram::modalLoopWaitsUntilClosed()
 // both modal loops end, the home window closes once (its own request for the
 // end is no second end), the application is told it is about to quit and its
 // loop returns; the data file is closed, its log folded back in.
-void TestProgram::endFromInsideModalWindows()
-{
+void TestProgram::endFromInsideModalWindows() {
     TestFolder f;
     Database::closeAll();
     const QString dataFile = f.file(QStringLiteral("Data/db.mdb"));
@@ -216,7 +209,8 @@ void TestProgram::endFromInsideModalWindows()
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("end asked"), QStringLiteral("end returned"),
                                  QStringLiteral("asked: no"), QStringLiteral("inner returned"),
                                  QStringLiteral("outer returned"), QStringLiteral("home closed"),
@@ -224,8 +218,7 @@ void TestProgram::endFromInsideModalWindows()
     QVERIFY(!QFile::exists(dataFile + QStringLiteral("-wal")));
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc == 3 && qstrcmp(argv[1], kEndChild) == 0)
         return endProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     GuardedApplication app(argc, argv);
