@@ -2,6 +2,7 @@
 
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
+#include "platform/int_range.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -244,7 +245,8 @@ bool ReceiptForm::rowExists(Item item, qint64 id) {
 
 QString ReceiptForm::nameById(Item item, const QVariant &id) {
     // A receipt that names no row, or a row that is gone, shows no name.
-    if (id.isNull() || !rowExists(item, id.toLongLong()))
+    const std::optional<qint64> key = storedInt64(id);
+    if (!key || !rowExists(item, *key))
         return QString();
     return fieldText(byId(item)->recordset().field(item == Kala ? QStringLiteral("kalaname")
                                                                 : QStringLiteral("moshtariname")));

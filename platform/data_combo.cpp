@@ -1,6 +1,7 @@
 #include "platform/data_combo.h"
 
 #include "platform/data_control.h"
+#include "platform/int_range.h"
 #include "platform/persian_names.h"
 
 #include <QLineEdit>
@@ -12,8 +13,8 @@ QString valueText(const QVariant &v)
         return QString();
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
+        if (const std::optional<qint64> whole = wholeInt64(d))
+            return QString::number(*whole);
     }
     return v.toString();
 }
@@ -51,10 +52,27 @@ void DataCombo::setRowSource(DataControl *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source)
-        connect(m_source, &DataControl::refreshed, this, &DataCombo::refresh);
+        connect(m_source, &DataControl::refreshed, this, &DataCombo::onSourceRefreshed);
 }
 
-QString DataCombo::text() const { return isEditable() ? currentText() : (m_chosen >= 0 ? m_texts[m_chosen] : QString()); }
+void DataCombo::onSourceRefreshed()
+{
+    // A slot must not let a failure through to the data control's signal.
+    // The rows that cannot be read now (the file busy, failing or replaced)
+    // leave the list as it was; the next refresh reads them again.
+    try {
+        refresh();
+    } catch (const DataError &e) {
+        qWarning("pick list %s: rows not read: %s", qPrintable(objectName()), e.what());
+    }
+}
+
+QString DataCombo::text() const
+{
+    if (isEditable())
+        return currentText();
+    return m_chosen >= 0 && m_chosen < m_texts.size() ? m_texts[m_chosen] : QString();
+}
 
 QString DataCombo::boundText() const { return m_chosen >= 0 ? m_bound.value(m_chosen) : QString(); }
 
@@ -79,8 +97,10 @@ void DataCombo::setText(const QString &text)
 
 void DataCombo::reload()
 {
-    m_texts.clear();
-    m_bound.clear();
+    // The rows are read aside and swapped in only when all of them were
+    // read: a failure part way leaves the list, its items and its choice
+    // as they were.
+    QStringList texts, bound;
     if (m_source && m_source->isOpen()) {
         Recordset &rs = m_source->recordset();
         const QStringList names = rs.fieldNames();
@@ -94,11 +114,13 @@ void DataCombo::reload()
         if (listCol >= 0) {
             const long n = rs.recordCount();
             for (long r = 0; r < n; ++r) {
-                m_texts << valueText(rs.value(r, listCol));
-                m_bound << (boundCol >= 0 ? valueText(rs.value(r, boundCol)) : QString());
+                texts << valueText(rs.value(r, listCol));
+                bound << (boundCol >= 0 ? valueText(rs.value(r, boundCol)) : QString());
             }
         }
     }
+    m_texts.swap(texts);
+    m_bound.swap(bound);
     m_loading = true;
     clear();
     addItems(m_texts);

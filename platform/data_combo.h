@@ -35,6 +35,7 @@ signals:
     void changed();
 
 private:
+    void onSourceRefreshed();
     void reload();
     int rowOfText(const QString &text) const;
     void onEditText(const QString &text);

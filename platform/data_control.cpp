@@ -1,5 +1,6 @@
 #include "platform/data_control.h"
 
+#include "platform/int_range.h"
 #include "platform/seams.h"
 
 #include <QRegularExpression>
@@ -692,7 +693,13 @@ double Recordset::number(const QString &name)
     return d;
 }
 
-qint64 Recordset::integer(const QString &name) { return qRound64(number(name)); }
+qint64 Recordset::integer(const QString &name)
+{
+    const std::optional<qint64> v = roundedInt64(number(name));
+    if (!v)
+        throw DataError(QStringLiteral("field %1 is out of range").arg(name));
+    return *v;
+}
 
 QString Recordset::text(const QString &name)
 {
@@ -701,8 +708,9 @@ QString Recordset::text(const QString &name)
         throw DataError(QStringLiteral("field %1 is empty").arg(name));
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)) && qAbs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
+        const std::optional<qint64> whole = wholeInt64(d);
+        if (whole && qAbs(d) < 1e15)
+            return QString::number(*whole);
         return QString::number(d, 'g', 15);
     }
     return v.toString();

@@ -1,6 +1,7 @@
 #include "platform/data_grid.h"
 
 #include "platform/data_control.h"
+#include "platform/int_range.h"
 #include "platform/twips.h"
 
 #include <QAbstractTableModel>
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QtMath>
+#include <limits>
 
 #include <numeric>
 
@@ -30,8 +32,12 @@ QString formatGridValue(const QVariant &value, const QString &format)
         const double d = value.toDouble(&ok);
         if (!ok)
             return value.toString();
-        // Round half away from zero, as the format does.
-        const qint64 whole = qRound64(d);
+        // Round half away from zero, as the format does; a number beyond
+        // the integers has no grouped form and shows as it is.
+        const std::optional<qint64> rounded = roundedInt64(d);
+        if (!rounded || *rounded == std::numeric_limits<qint64>::min())
+            return QString::number(d, 'g', 15);
+        const qint64 whole = *rounded;
         QString digits = QString::number(qAbs(whole));
         for (int i = digits.size() - 3; i > 0; i -= 3)
             digits.insert(i, QLatin1Char(','));
@@ -39,8 +45,8 @@ QString formatGridValue(const QVariant &value, const QString &format)
     }
     if (value.typeId() == QMetaType::Double) {
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
+        if (const std::optional<qint64> whole = wholeInt64(d))
+            return QString::number(*whole);
     }
     return value.toString();
 }

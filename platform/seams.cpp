@@ -30,6 +30,8 @@ struct TestState {
     QDateTime now;
     QStringList failures;
     std::function<void()> whileMessage;
+    bool ending = false;            // the program is ending (outside test mode)
+    QList<QEventLoop *> modalLoops; // the loops of waitUntilClosed running now
 };
 TestState &state()
 {
@@ -66,6 +68,8 @@ void message(QWidget *parent, const QString &text, const QString &title, Icon ic
             happening();
         return;
     }
+    if (state().ending)
+        return;
     runBox(parent, text, title, icon, QMessageBox::Ok);
 }
 
@@ -76,6 +80,8 @@ bool ask(QWidget *parent, const QString &text, const QString &title, Icon icon)
         state().shown.append({text, title, icon, true, yes});
         return yes;
     }
+    if (state().ending)
+        return false;
     return runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -124,28 +130,51 @@ void showModal(QWidget *window)
         window->show();
         return;
     }
-    // A local loop until the window is hidden or destroyed, so that windows
-    // built on QWidget and on QDialog behave alike.
-    QPointer<QWidget> guard(window);
+    if (state().ending) {
+        // Nothing opens any more; a window made for this call goes.
+        if (window->testAttribute(Qt::WA_DeleteOnClose))
+            window->deleteLater();
+        return;
+    }
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
+    waitUntilClosed(window);
+}
+
+void waitUntilClosed(QWidget *window)
+{
+    if (!window || !window->isVisible() || state().ending)
+        return;
+    // A local loop rather than QDialog::exec, so that windows built on
+    // QWidget and on QDialog behave alike. A hide or a close is looked at
+    // once it is over: a window minimized (a hide from the system) or one
+    // that refused its close is still open, and the caller still waits.
     QEventLoop loop;
     struct Watcher : QObject {
-        QEventLoop *loop;
+        QEventLoop *loop = nullptr;
+        QPointer<QWidget> window;
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
-                loop->quit();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!window || !window->isVisible())
+                            loop->quit();
+                    },
+                    Qt::QueuedConnection);
             return false;
         }
     } watcher;
     watcher.loop = &loop;
+    watcher.window = window;
     window->installEventFilter(&watcher);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (window->isVisible())
-        loop.exec();
-    if (guard)
-        guard->removeEventFilter(&watcher);
+    state().modalLoops.append(&loop);
+    loop.exec();
+    state().modalLoops.removeOne(&loop);
+    if (watcher.window)
+        watcher.window->removeEventFilter(&watcher);
 }
 
 void endProgram()
@@ -154,12 +183,28 @@ void endProgram()
         ++state().ends;
         return;
     }
-    // Every window is closed; the data files were written at each save, and
-    // closing their connections folds the write-ahead log back into them.
-    QApplication::closeAllWindows();
-    Database::closeAll();
-    std::exit(0);
+    // Once only: closing the windows below reaches the windows' own close
+    // handlers, which ask for the end again.
+    if (state().ending)
+        return;
+    state().ending = true;
+    // The data files' connections are closed as the application is about to
+    // quit, which folds their write-ahead logs back into them.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { Database::closeAll(); });
+    // The handler that asked returns first and every modal loop ends; then,
+    // from the application's loop, the windows close and the loop returns.
+    for (QEventLoop *loop : std::as_const(state().modalLoops))
+        loop->quit();
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
+
+bool programEnding() { return state().ending; }
 
 QDateTime now()
 {

@@ -48,9 +48,19 @@ void startProgram(const QString &program, const QStringList &arguments);
 // Shows a window modally and returns when it is closed. In test mode the
 // window is only shown and the call returns at once; the test drives it.
 void showModal(QWidget *window);
+// The loop of showModal: runs the events until the window is closed (a close
+// it accepted, or a hide by the program) or destroyed, or the program ends.
+// A window minimized, or a close it refused, leaves it open. Returns at once
+// when the window is not shown.
+void waitUntilClosed(QWidget *window);
 
-// Ends the program (the whole process, whichever window asks).
+// Ends the program, once, whichever window asks and however deep in modal
+// windows: the handler that asks returns, every modal loop ends, the windows
+// close and the application's loop returns, closing the data files as the
+// application is about to quit. Nothing is shown or asked any more after it.
 void endProgram();
+// True from the first call of endProgram on (outside test mode).
+bool programEnding();
 
 // The clock.
 QDateTime now();

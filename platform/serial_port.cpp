@@ -84,7 +84,10 @@ bool SerialSettings::parse(const QString &text, SerialSettings *out) {
     return true;
 }
 
-SerialPort::SerialPort(QObject *parent) : QObject(parent) {
+SerialPort::SerialPort(QObject *parent) : QObject(parent), m_reopenTimer(new QTimer(this)) {
+    m_reopenTimer->setObjectName(QStringLiteral("reopenTimer"));
+    m_reopenTimer->setInterval(ReopenInterval);
+    connect(m_reopenTimer, &QTimer::timeout, this, &SerialPort::tryReopen);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::handleError);
 }
@@ -139,12 +142,41 @@ void SerialPort::applySettings(const SerialSettings &s, const QString &text) {
     }
 }
 
+void SerialPort::setReopenWhenLost(bool on) {
+    m_reopenWhenLost = on;
+    if (!on) {
+        m_waitingToReopen = false;
+        m_reopenTimer->stop();
+    }
+}
+
+bool SerialPort::tryReopen() {
+    if (!m_waitingToReopen)
+        return m_port.isOpen();
+    try {
+        openDevice();
+    } catch (const SerialError &) {
+        // Still gone: the next tick tries again, without a word.
+        return false;
+    }
+    m_waitingToReopen = false;
+    m_reopenTimer->stop();
+    return true;
+}
+
 void SerialPort::setPortOpen(bool open) {
+    // An opening or closing by the caller ends any waiting to reopen.
+    m_waitingToReopen = false;
+    m_reopenTimer->stop();
     if (!open) {
         m_port.close();
         clearQueue();
         return;
     }
+    openDevice();
+}
+
+void SerialPort::openDevice() {
     if (m_port.isOpen())
         return;
 
@@ -199,6 +231,10 @@ void SerialPort::readArrived() {
     m_queue.append(data);
     m_pendingEvents += data.size();
 
+    dispatch();
+}
+
+void SerialPort::dispatch() {
     // A handler that lets events run could bring more bytes in here: the
     // outer loop raises their events, so the order stays the order received.
     if (m_dispatching)
@@ -208,7 +244,17 @@ void SerialPort::readArrived() {
     while (m_pendingEvents > 0 && m_port.isOpen()) {
         --m_pendingEvents;
         m_commEvent = EventReceive;
-        emit onComm();
+        // A handler's failure ends the handling of its byte only. Let
+        // through, it would leave this port marked as dispatching and the
+        // device's own reader in the middle of its signal: neither would
+        // raise an event again.
+        try {
+            emit onComm();
+        } catch (const std::exception &e) {
+            qWarning("serial port %d: a received byte's handler failed: %s", m_portNumber, e.what());
+        } catch (...) {
+            qWarning("serial port %d: a received byte's handler failed", m_portNumber);
+        }
         if (!alive)
             return;
         m_commEvent = 0;
@@ -228,5 +274,10 @@ void SerialPort::handleError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
         m_port.close();
         clearQueue();
+        if (m_reopenWhenLost) {
+            m_waitingToReopen = true;
+            m_reopenTimer->start();
+        }
+        emit closedItself();
     }
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 #include <stdexcept>
 
 // Thrown when a port cannot be opened or cannot take its settings; the port
@@ -70,12 +71,30 @@ public:
     // empty when none.
     QString lastError() const { return m_lastError; }
 
+    // How often a lost port tries to open its device again.
+    static constexpr int ReopenInterval = 1500;
+    // When on, a port whose device vanished (an adapter pulled out, the
+    // other end of a link restarted) opens the same device with the same
+    // settings again, quietly, every ReopenInterval until it succeeds or the
+    // port is closed by setPortOpen(false). Off by default.
+    void setReopenWhenLost(bool on);
+    // True while a lost port waits to be reopened.
+    bool waitingToReopen() const { return m_waitingToReopen; }
+    // One attempt to reopen a lost port (the reopen timer's tick); true when
+    // the port is open afterwards.
+    bool tryReopen();
+    QTimer *reopenTimer() const { return m_reopenTimer; }
+
 signals:
     // Raised once for every received byte, in the order received.
     void onComm();
+    // The port closed itself: its device vanished or cannot be read any more.
+    void closedItself();
 
 private:
     void readArrived();
+    void dispatch();
+    void openDevice();
     void handleError(QSerialPort::SerialPortError error);
     void applySettings(const SerialSettings &s, const QString &text);
     void clearQueue();
@@ -91,4 +110,7 @@ private:
     bool m_configuring = false;
     int m_commEvent = 0;
     QString m_lastError;
+    bool m_reopenWhenLost = false;
+    bool m_waitingToReopen = false;
+    QTimer *m_reopenTimer;
 };

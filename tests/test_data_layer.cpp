@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -380,6 +381,56 @@ private slots:
         QCOMPARE(rs.number(QStringLiteral("kalaCode")), 5.0);
         QCOMPARE(rs.text(QStringLiteral("kalaCode")),
                  QStringLiteral("5")); // a whole number reads as its digits
+    }
+
+    // Every reading of a stored number as an integer checks its range: a
+    // REAL column may hold infinities and numbers beyond 64 bits.
+    void storedNumbersBeyondIntegers_data() {
+        QTest::addColumn<QString>("literal");   // as SQL writes it into the file
+        QTest::addColumn<QString>("text");      // Recordset::text
+        QTest::addColumn<QString>("comboText"); // the pick list's text of it
+        QTest::addColumn<bool>("isInteger");    // Recordset::integer reads it
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("whole") << "1250.0" << "1250" << "1250" << true << qint64(1250);
+        QTest::newRow("fraction") << "1250.5" << "1250.5" << "1250.5" << true << qint64(1251);
+        QTest::newRow("whole, 15 digits") << "999999999999999.0" << "999999999999999" << "999999999999999"
+                                          << true << qint64(999999999999999);
+        QTest::newRow("whole, 16 digits") << "1e15" << "1e+15" << "1000000000000000" << true
+                                          << qint64(1000000000000000);
+        QTest::newRow("largest below 2^63") << "9223372036854774784.0" << "9.22337203685477e+18"
+                                            << "9223372036854774784" << true << qint64(9223372036854774784);
+        QTest::newRow("2^63") << "9223372036854775808.0" << "9.22337203685478e+18" << "9223372036854776000"
+                              << false << qint64(0);
+        QTest::newRow("-2^63") << "-9223372036854775808.0" << "-9.22337203685478e+18"
+                               << "-9223372036854775808" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("1e300") << "1e300" << "1e+300" << "1e+300" << false << qint64(0);
+        QTest::newRow("-1e300") << "-1e300" << "-1e+300" << "-1e+300" << false << qint64(0);
+        QTest::newRow("infinity") << "9e999" << "inf" << "inf" << false << qint64(0);
+        QTest::newRow("minus infinity") << "-9e999" << "-inf" << "-inf" << false << qint64(0);
+    }
+    void storedNumbersBeyondIntegers() {
+        QFETCH(QString, literal);
+        QFETCH(QString, text);
+        QFETCH(QString, comboText);
+        QFETCH(bool, isInteger);
+        QFETCH(qint64, integer);
+        TestFolder f;
+        f.exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode, Mobile) "
+                              "VALUES (5, 'x', 5, %1)")
+                   .arg(literal));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from tblmoshtari where moshtariid=5"));
+        Recordset &rs = c->recordset();
+        QCOMPARE(rs.text(QStringLiteral("Mobile")), text);
+        if (isInteger)
+            QCOMPARE(rs.integer(QStringLiteral("Mobile")), integer);
+        else
+            QVERIFY_THROWS_EXCEPTION(DataError, rs.integer(QStringLiteral("Mobile")));
+        DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("Mobile"));
+        combo.setBoundColumn(QStringLiteral("Mobile"));
+        combo.setRowSource(c.get());
+        combo.refresh();
+        QCOMPARE(combo.itemText(0), comboText);
     }
 
     // --- writing ------------------------------------------------------------
@@ -1206,6 +1257,53 @@ private slots:
                  4);
     }
 
+    // Rows that cannot be read at a refresh (here a row whose column fails in
+    // SQLite, as a busy or replaced file fails part way) leave the list whole
+    // as it was, its choice included; the failure stays inside the list.
+    void comboKeepsItsRowsWhenTheyCannotBeRead_data() {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("pick-only") << false;
+    }
+    void comboKeepsItsRowsWhenTheyCannotBeRead() {
+        QFETCH(bool, editable);
+        TestFolder f;
+        QStringList names;
+        for (int i = 1; i <= 44; ++i)
+            names << QStringLiteral("Kala %1").arg(i, 2, 10, QLatin1Char('0'));
+        addKala(f, names);
+        // Ghaymat 'x' makes its row fail when read: abs() of the smallest integer.
+        auto source =
+            openSource(f.connStr(), QStringLiteral("select kalaid, kalaname, case when Ghaymat = 'x' "
+                                                   "then abs(-9223372036854775807 - 1) else 0 end as v "
+                                                   "from TblKala order by kalaname"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        QCOMPARE(combo.count(), 45);
+        combo.setCurrentIndex(43); // "Kala 43", in the second block of rows
+        const QString bound = combo.boundText();
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+
+        f.exec(QStringLiteral("DELETE FROM TblKala WHERE kalaname IN ('Kala 01', 'Kala 02', 'Kala 03')"));
+        f.exec(QStringLiteral("UPDATE TblKala SET Ghaymat = 'x' WHERE kalaname = 'Kala 40'"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^pick list DataCombo1: ")));
+        source->refresh();
+        QCOMPARE(combo.count(), 45);
+        QCOMPARE(combo.itemText(44), QStringLiteral("Kala 44"));
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+        QCOMPARE(combo.boundText(), bound);
+
+        // Readable again: the next refresh brings the rows of now.
+        f.exec(QStringLiteral("UPDATE TblKala SET Ghaymat = '' WHERE kalaname = 'Kala 40'"));
+        source->refresh();
+        QCOMPARE(combo.count(), 42);
+        QCOMPARE(combo.text(), QStringLiteral("Kala 43"));
+        QCOMPARE(combo.boundText(), bound);
+    }
+
     // --- grid ---------------------------------------------------------------
 
     void gridColumnsAndFormat() {
@@ -1360,6 +1458,15 @@ private slots:
         QTest::newRow("no format, text")
             << QVariant(QStringLiteral("1403/01/05")) << QString() << "1403/01/05";
         QTest::newRow("no format, integer") << QVariant(qlonglong(1234567)) << QString() << "1234567";
+        // A REAL column holds numbers no integer can: they show as they are.
+        QTest::newRow("beyond the integers") << QVariant(1e300) << n << "1e+300";
+        QTest::newRow("two to the 63rd") << QVariant(9223372036854775808.0) << n << "9.22337203685478e+18";
+        QTest::newRow("minus two to the 63rd")
+            << QVariant(-9223372036854775808.0) << n << "-9.22337203685478e+18";
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << n << "inf";
+        QTest::newRow("no format, beyond the integers") << QVariant(-1e300) << QString() << "-1e+300";
+        QTest::newRow("no format, infinity")
+            << QVariant(-std::numeric_limits<double>::infinity()) << QString() << "-inf";
     }
     void formatGridValue() {
         QFETCH(QVariant, value);

@@ -231,6 +231,8 @@ private slots:
     void liveModelFailure_data();
     void liveModelFailure();
     void tabSwitchAndCloseEndTests();
+    void vanishingDeviceEndsTest_data();
+    void vanishingDeviceEndsTest();
 
     void addModel_data();
     void addModel();
@@ -870,6 +872,48 @@ void TestIndicators::tabSwitchAndCloseEndTests() {
     QVERIFY(!capturePort->portOpen());
     QVERIFY(t.closed());
     QCOMPARE(t.portClosings, 1);
+}
+
+// A device that vanishes during a capture or a live test puts that tab back
+// as its disconnect button does: the port stays closed (the tool reopens
+// nothing by itself), connect is offered again and the status says so.
+void TestIndicators::vanishingDeviceEndsTest_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("connect");
+    QTest::addColumn<QString>("disconnect");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("capture") << 0 << "MSComm2" << "Command11" << "Command22" << "Label16";
+    QTest::newRow("live test") << 1 << "MSComm1" << "Command1" << "Command2" << "Label9";
+}
+void TestIndicators::vanishingDeviceEndsTest() {
+    QFETCH(int, tab);
+    QFETCH(QString, port);
+    QFETCH(QString, connect);
+    QFETCH(QString, disconnect);
+    QFETCH(QString, status);
+    Tool t;
+    START_PAIR(pair);
+    t.get<QTabWidget>("XTab1")->setCurrentIndex(tab);
+    if (tab == 1)
+        t.chooseModel(t.modelName(1));
+    t.button(qPrintable(connect))->click();
+    QVERIFY(seam::testing::shown().isEmpty());
+    QVERIFY(t.port(qPrintable(port))->portOpen());
+    QVERIFY(pair.write("+0"));
+    QTRY_COMPARE(textColor(t.label(qPrintable(status))), kGreen);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^serial port 1: ")));
+    pair.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!t.port(qPrintable(port))->portOpen(), 5000);
+    QVERIFY(t.button(qPrintable(connect))->isEnabled());
+    QVERIFY(!t.button(qPrintable(disconnect))->isEnabled());
+    QCOMPARE(t.label(qPrintable(status))->text(), kNotConnected);
+    QCOMPARE(textColor(t.label(qPrintable(status))), kRed);
+    QVERIFY(!t.port(qPrintable(port))->waitingToReopen());
+    if (tab == 1)
+        QCOMPARE(t.models()->count(), kLibraryIds.size()); // every model offered again
+    QVERIFY(seam::testing::shown().isEmpty());
 }
 
 // ---------------------------------------------------------------- library tab

@@ -61,6 +61,7 @@ private slots:
     void openFailures();
 
     void liveStreamAndSilence();
+    void pluggedInAgain();
     void simulatorFormats_data();
     void simulatorFormats();
 
@@ -264,6 +265,42 @@ void TestLiveWeight::liveStreamAndSilence() {
     QTRY_COMPARE_WITH_TIMEOUT(m_captions.last(), Silent, 2500);
     QVERIFY2(sinceLastFrame.elapsed() >= 900, "the watchdog cleared a reading that had just arrived");
     m_link->close();
+    QVERIFY(!m_link->isOpen());
+}
+
+// The indicator's link goes away (a USB adapter pulled out, the simulator
+// restarted on the same link): the caption falls back to "00000", the port
+// tries to open the device again without a word, and once it is back the
+// next frame shows its weight.
+void TestLiveWeight::pluggedInAgain() {
+    START_PAIR(pair);
+    qputenv("TOLVAR_PORT_1", pair.stationEnd().toLocal8Bit());
+    setPort(QStringLiteral("1"));
+    setFrame(13, 2, 6);
+    m_link->open();
+    QVERIFY(pair.write("+001250\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_captions.value(m_captions.size() - 1), QStringLiteral("1250"), 5000);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^serial port 1: ")));
+    pair.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_link->isOpen(), 5000);
+    m_link->watchdogTick();
+    m_link->watchdogTick();
+    QCOMPARE(m_captions.last(), Silent);
+    SerialPort *port = m_link->MSComm1();
+    QVERIFY(port->waitingToReopen());
+    QVERIFY(!port->tryReopen()); // still unplugged: quietly nothing
+
+    QVERIFY2(pair.start(), qPrintable(pair.error()));
+    QVERIFY(port->tryReopen());
+    QVERIFY(m_link->isOpen());
+    QVERIFY(pair.write("+002480\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_captions.last(), QStringLiteral("2480"), 5000);
+
+    // Closed on purpose (the indicator tool takes the port): no reopening.
+    m_link->close();
+    QVERIFY(!port->waitingToReopen());
+    QVERIFY(!port->tryReopen());
     QVERIFY(!m_link->isOpen());
 }
 

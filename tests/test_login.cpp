@@ -198,6 +198,11 @@ private slots:
         QTest::newRow("negative number stored") << "1234" << QVariant(-1234.0) << false;
         QTest::newRow("fraction stored") << "1234" << QVariant(1234.5) << false;
         QTest::newRow("decimal text stored") << "12" << QVariant(QStringLiteral("12.0")) << false;
+        // Numbers beyond the integers, which a REAL column can hold, match nothing.
+        QTest::newRow("2^63 stored") << "9223372036854775808" << QVariant(9223372036854775808.0) << false;
+        QTest::newRow("1e300 stored") << "1" << QVariant(1e300) << false;
+        QTest::newRow("infinity stored") << "0" << QVariant(std::numeric_limits<double>::infinity()) << false;
+        QTest::newRow("largest whole stored") << "9223372036854774784" << QVariant(9223372036854774784.0) << true;
         QTest::newRow("another scheme")
             << "1234" << QVariant(QString(hash1234).replace(QLatin1String("sha256"), QLatin1String("sha1")))
             << false;

@@ -416,7 +416,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, Report::open(dir.filePath(QStringLiteral("RptGhabz.rpt"))));
         QFile garbage(dir.filePath(QStringLiteral("garbage.rpt")));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray("\x00\x01\x02 not a template", 20));
+        static const char bytes[] = "\x00\x01\x02 not a template";
+        garbage.write(bytes, sizeof bytes - 1); // the bytes without the closing zero
         garbage.close();
         QVERIFY_THROWS_EXCEPTION(ReportError, Report::open(garbage.fileName()));
     }

@@ -6,8 +6,11 @@
 #include "support/pty_pair.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <stdexcept>
 
 class TestSerial : public QObject {
     Q_OBJECT
@@ -28,6 +31,10 @@ private slots:
     void closingInHandlerEndsEvents();
     void settingsOfOpenPort();
     void vanishingDeviceClosesPort();
+    void lostDeviceReopened_data();
+    void lostDeviceReopened();
+    void closingEndsReopening();
+    void failingHandlerKeepsEventsComing();
 
 private:
     QTemporaryDir m_folder;
@@ -262,10 +269,103 @@ void TestSerial::vanishingDeviceClosesPort() {
     port.setCommPort(1);
     port.setPortOpen(true);
     QVERIFY(port.lastError().isEmpty());
+    QSignalSpy closed(&port, &SerialPort::closedItself);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^serial port 1: ")));
     pair.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!port.portOpen(), 5000);
     QVERIFY(!port.lastError().isEmpty());
+    QCOMPARE(closed.size(), 1);
+    // Not asked to, it waits for nobody.
+    QVERIFY(!port.waitingToReopen());
+    QVERIFY(!port.reopenTimer()->isActive());
+}
+
+// A port asked to reopen a lost device tries quietly until the device is
+// back (the other end of the link started again on the same name), then
+// receives again with the same settings.
+void TestSerial::lostDeviceReopened_data() {
+    QTest::addColumn<bool>("byTimer");
+    QTest::newRow("tick called") << false;
+    QTest::newRow("by its timer") << true;
+}
+void TestSerial::lostDeviceReopened() {
+    QFETCH(bool, byTimer);
+    START_PAIR(pair);
+    qputenv("TOLVAR_PORT_1", pair.stationEnd().toLocal8Bit());
+    SerialPort port;
+    port.setCommPort(1);
+    port.setSettings(QStringLiteral("4800n82"));
+    port.setReopenWhenLost(true);
+    port.setPortOpen(true);
+    QByteArray received;
+    connect(&port, &SerialPort::onComm, this, [&] { received += port.input().toLatin1(); });
+    QSignalSpy closed(&port, &SerialPort::closedItself);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^serial port 1: ")));
+    pair.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!port.portOpen(), 5000);
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(port.waitingToReopen());
+    QVERIFY(port.reopenTimer()->isActive());
+    QCOMPARE(port.reopenTimer()->interval(), SerialPort::ReopenInterval);
+    // Still gone: nothing opens, nothing is said (a warning would fail the test).
+    QVERIFY(!port.tryReopen());
+    QVERIFY(!port.tryReopen());
+    QVERIFY(port.waitingToReopen());
+
+    QVERIFY2(pair.start(), qPrintable(pair.error()));
+    if (byTimer)
+        QTRY_VERIFY_WITH_TIMEOUT(port.portOpen(), 5 * SerialPort::ReopenInterval);
+    else
+        QVERIFY(port.tryReopen());
+    QVERIFY(port.portOpen());
+    QVERIFY(!port.waitingToReopen());
+    QVERIFY(!port.reopenTimer()->isActive());
+    QCOMPARE(port.settings(), QStringLiteral("4800n82"));
+    QVERIFY(pair.write("+001250\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("+001250\r"), 5000);
+}
+
+void TestSerial::closingEndsReopening() {
+    START_PAIR(pair);
+    qputenv("TOLVAR_PORT_1", pair.stationEnd().toLocal8Bit());
+    SerialPort port;
+    port.setCommPort(1);
+    port.setReopenWhenLost(true);
+    port.setPortOpen(true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^serial port 1: ")));
+    pair.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!port.portOpen(), 5000);
+    QVERIFY(port.waitingToReopen());
+    port.setPortOpen(false);
+    QVERIFY(!port.waitingToReopen());
+    QVERIFY(!port.reopenTimer()->isActive());
+    QVERIFY2(pair.start(), qPrintable(pair.error()));
+    QVERIFY(!port.tryReopen());
+    QVERIFY(!port.portOpen());
+}
+
+// A handler that fails on one byte: the port says so and goes on raising the
+// events of the bytes after it.
+void TestSerial::failingHandlerKeepsEventsComing() {
+    START_PAIR(pair);
+    qputenv("TOLVAR_PORT_1", pair.stationEnd().toLocal8Bit());
+    SerialPort port;
+    port.setCommPort(1);
+    port.setPortOpen(true);
+    QByteArray received;
+    connect(&port, &SerialPort::onComm, this, [&] {
+        const QByteArray byte = port.input().toLatin1();
+        received += byte;
+        if (byte == "1")
+            throw std::runtime_error("handler failed");
+    });
+    QTest::ignoreMessage(QtWarningMsg, "serial port 1: a received byte's handler failed: handler failed");
+    QVERIFY(pair.write("0123"));
+    QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("0123"), 5000);
+    QVERIFY(pair.write("45"));
+    QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("012345"), 5000);
+    QCOMPARE(port.commEvent(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSerial)

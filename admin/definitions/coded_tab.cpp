@@ -3,6 +3,7 @@
 #include "admin/definitions/define_common.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/int_range.h"
 #include "platform/seams.h"
 #include "station/common/number_filter.h"
 #include "station/shared_state.h"
@@ -217,7 +218,7 @@ void CodedTab::onNew() {
         Recordset &rs = m_source->recordset();
         if (!rs.isEmpty()) {
             rs.moveLast();
-            nextCode = qRound64(rs.field(u(m_spec.codeField)).toDouble()) + 1;
+            nextCode = storedInt64(rs.field(u(m_spec.codeField))).value_or(0) + 1;
         }
     } catch (const DataError &) {
         // No list to read (the data file failed at the load): start at 1.

@@ -167,6 +167,8 @@ void FrmTestIndicator::buildCaptureTab(QWidget *page) {
     connect(Command5, &QPushButton::clicked, this, &FrmTestIndicator::onSaveLibraryCopy);
     connect(Command7, &QPushButton::clicked, this, &FrmTestIndicator::onHelp);
     connect(MSComm2, &SerialPort::onComm, this, &FrmTestIndicator::onCaptureComm);
+    // A device that vanishes ends the capture as the disconnect button does.
+    connect(MSComm2, &SerialPort::closedItself, this, &FrmTestIndicator::onCaptureDisconnect);
 }
 
 void FrmTestIndicator::setText1(const QString &text) {

@@ -208,7 +208,11 @@ void FrmTestIndicator::refreshSettingsModelList() {
     for (DataCombo *list : m_settingsWindow->findChildren<DataCombo *>(QStringLiteral("DataCombo1"))) {
         if (isInside(list, this))
             continue;
-        list->refresh();
+        try {
+            list->refresh();
+        } catch (const DataError &) {
+            // As with its source above: the list keeps the rows it showed.
+        }
         break;
     }
 }

@@ -79,6 +79,8 @@ void FrmTestIndicator::buildTestTab(QWidget *page) {
     connect(Command1, &QPushButton::clicked, this, &FrmTestIndicator::onTestConnect);
     connect(Command2, &QPushButton::clicked, this, &FrmTestIndicator::onTestDisconnect);
     connect(MSComm1, &SerialPort::onComm, this, &FrmTestIndicator::onTestComm);
+    // A device that vanishes ends the test as the disconnect button does.
+    connect(MSComm1, &SerialPort::closedItself, this, &FrmTestIndicator::onTestDisconnect);
 }
 
 void FrmTestIndicator::onModelChanged() {

@@ -4,6 +4,7 @@
 #include "platform/data_control.h"
 #include "platform/database.h"
 #include "platform/install_settings.h"
+#include "platform/int_range.h"
 #include "platform/program_folder.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
@@ -58,8 +59,10 @@ void checkLayout(const QString &connStr)
 
 quint8 absFlag(Recordset &rs, const char *name)
 {
-    const QVariant v = rs.field(QLatin1String(name));
-    return static_cast<quint8>(std::abs(v.toLongLong()) & 0xFF);
+    // An empty field, no number or one beyond the integers grants nothing.
+    const qint64 v = storedInt64(rs.field(QLatin1String(name))).value_or(0);
+    // The low byte of the magnitude (-2^63 included, which has no positive twin).
+    return static_cast<quint8>((v < 0 ? 0 - quint64(v) : quint64(v)) & 0xFF);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "station/login/password.h"
 
+#include "platform/int_range.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -87,10 +89,11 @@ bool PasswordMatches(const QString &typed, const QVariant &stored)
     const QString digits = CanonicalPasswordDigits(typed);
     if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::LongLong ||
         stored.typeId() == QMetaType::Int) {
-        const double v = stored.toDouble();
-        if (v < 0 || v != static_cast<double>(static_cast<qint64>(v)))
+        const std::optional<qint64> v = stored.typeId() == QMetaType::Double ? wholeInt64(stored.toDouble())
+                                                                               : stored.toLongLong();
+        if (!v || *v < 0)
             return false;
-        return QString::number(static_cast<qint64>(v)) == digits;
+        return QString::number(*v) == digits;
     }
     const QString text = stored.toString().trimmed();
     if (text.isEmpty())

@@ -30,6 +30,10 @@ void LiveWeightLink::open() {
     m_port->setRThreshold(1);
     m_port->setSThreshold(1);
     m_port->setInputLen(1);
+    // A scale whose cable is pulled out and plugged in again comes back by
+    // itself: the caption shows "00000" meanwhile, and the weight with the
+    // next frame.
+    m_port->setReopenWhenLost(true);
     m_port->setPortOpen(true);
 }
 

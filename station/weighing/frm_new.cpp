@@ -2,6 +2,7 @@
 
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
+#include "platform/int_range.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -447,12 +448,13 @@ void FrmNew::fillFromReceipt() {
 
 QString FrmNew::nameById(Item item, const QVariant &id) {
     // A receipt that names no row, or a row that is gone, shows no name.
-    if (id.isNull())
+    const std::optional<qint64> key = storedInt64(id);
+    if (!key)
         return QString();
     const ItemRow &r = m_items[item];
     Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
                             QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
-                            QString::number(id.toLongLong()));
+                            QString::number(*key));
     Adodc5->refresh();
     if (Adodc5->recordset().isEmpty())
         return QString();
