@@ -618,10 +618,14 @@ QRect FrmMain::outerGeometry() const
     // program is made for.
     QRect outer = frameGeometry();
     QScreen *s = screen();
+    // Only a window that really fills the work area counts so: a window
+    // system without a window manager, or one that refuses, leaves a
+    // "maximized" window at its old size, and the layout must fit that.
     if (isMaximized() && s) {
         constexpr int hidden = 4;
         const QRect work = s->availableGeometry();
-        outer = outer.united(work.marginsAdded(QMargins(hidden, hidden, hidden, hidden)));
+        if (outer.width() >= work.width())
+            outer = outer.united(work.marginsAdded(QMargins(hidden, hidden, hidden, hidden)));
     }
     // Its left position counts from the left edge of its own screen.
     if (s)
