@@ -1139,7 +1139,8 @@ void TestIndicators::replaceRefused_data() {
 }
 
 // A file that is no whole library of this program never replaces the library:
-// its models and captures stay; the tool ends as after a replacement.
+// its models and captures stay, the operator is told, and the tool ends as
+// after a replacement.
 void TestIndicators::replaceRefused() {
     QFETCH(QString, kind);
     Tool t;
@@ -1187,7 +1188,14 @@ void TestIndicators::replaceRefused() {
     seam::testing::answer(true);
     t.button("Btn_AddFileIndicator")->click();
 
-    QCOMPARE(seam::testing::shown().size(), 1);
+    // The question, then the refusal: never a silent end as if replaced.
+    QCOMPARE(seam::testing::shown().size(), 2);
+    const seam::Shown refused = seam::testing::shown()[1];
+    QVERIFY(!refused.question);
+    QCOMPARE(refused.text,
+             QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"));
+    QCOMPARE(refused.title, QStringLiteral("خطا"));
+    QCOMPARE(refused.icon, seam::Icon::Critical);
     QVERIFY(t.closed());
     elsewhere.reset();
     QVERIFY(t.listReread());

@@ -183,9 +183,13 @@ void FrmTestIndicator::onReplaceLibrary() {
     QString password = parseConnectionString(shared().IndicatorConnStr).password;
     if (shared().IndicatorConnStr.isEmpty())
         password = InstallSettings::load().databasePassword;
-    // A file that is no library of this program is refused; the library
-    // then stays as it was, and the tool ends as after a replacement.
-    replaceLibraryFile(name, libraryFile(), password);
+    // A file that is no whole library of this program is refused, and the
+    // operator is told so: the library stays as it was, and the tool ends
+    // as after a replacement.
+    if (!replaceLibraryFile(name, libraryFile(), password))
+        seam::message(this,
+                      QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
+                      QStringLiteral("خطا"), seam::Icon::Critical);
     refreshSettingsModelList();
     close();
 }
