@@ -573,7 +573,7 @@ void FrmMain::applyLayout(double W, double H, double L)
     setLeft(DtaC_Kala, left(DtaC_Moshtari) - 4050);
     setLeft(Lbl_kala, left(Lbl_moshtari) - 3850);
     m_layoutWidth = W;
-    if (W < 15450 && W > 2500)
+    if (tooNarrow())
         requestResolutionWarning();
     WidthBox->setText(QString::number(W));
     HeightBox->setText(QString::number(H));
