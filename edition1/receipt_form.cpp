@@ -334,28 +334,6 @@ void ReceiptForm::on2WReading() {
         stamp2W();
 }
 
-void ReceiptForm::keep1W() {
-    if (weighing::firstWeightChanged(Txt_1W->text(), Weight1W))
-        stamp1W();
-}
-
-void ReceiptForm::keep2W() {
-    if (weighing::secondWeightChanged(Txt_2W->text(), Weight2W))
-        stamp2W();
-}
-
-void ReceiptForm::stamp1W() {
-    Weight1W = weighing::firstWeight(Txt_1W->text());
-    Date1W = QVariant(TodayText);
-    Time1W = QVariant(now());
-}
-
-void ReceiptForm::stamp2W() {
-    Weight2W = weighing::wholeWeight(Txt_2W->text());
-    Date2W = TodayText;
-    Time2W = now();
-}
-
 // ------------------------------------------------------------------ save
 
 bool ReceiptForm::checkInput() {
@@ -432,7 +410,8 @@ void ReceiptForm::afterWrite(qint64 id, bool complete) {
     if (!seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle),
                    seam::Icon::Information))
         return;
-    weighing::handReceiptToPrint(this, id, Txt_1W->text(), Txt_2W->text());
+    if (!weighing::handReceiptToPrint(this, id))
+        showDataError();
 }
 
 // ------------------------------------------------------------------ events

@@ -7,7 +7,6 @@
 // to print a complete receipt.
 
 #include "platform/twips.h"
-#include "station/weighing/frm_new.h" // FormValue
 #include "station/weighing/weighing_common.h"
 
 #include <QValidator>
@@ -44,7 +43,7 @@ inline constexpr const char *kSaveError =
 
 using weighing::TypedLength;
 
-class ReceiptForm : public QWidget {
+class ReceiptForm : public QWidget, public weighing::FormWeighings {
     Q_OBJECT
 public:
     ~ReceiptForm() override;
@@ -52,15 +51,8 @@ public:
     enum Item { Kala, Moshtari };
 
     // Form state (the names of the edition-3 form).
-    QString TodayText;
     qint32 SelKalaId = 0;
     qint32 SelMoshtariId = 0;
-    FormValue Weight1W = QVariant(0);
-    FormValue Date1W = QVariant(QString());
-    FormValue Time1W = QVariant(QString());
-    qint32 Weight2W = 0;
-    QString Date2W;
-    QString Time2W;
 
     // Handlers, callable directly by tests.
     void onTimer1(); // master-data hand-off pick-up (every 1000 ms while on)
@@ -69,10 +61,6 @@ public:
     void onAdd(Item item);
     void on1WReading();
     void on2WReading();
-    // Txt_1W / Txt_2W lost the focus: a changed weight is kept with the
-    // form's day and the time now; an unchanged one keeps its stamp.
-    void keep1W();
-    void keep2W();
     virtual void onSave() = 0;
     void onExit();
     void onHelp();
@@ -114,10 +102,6 @@ protected:
     // Asks the print question for a complete receipt and hands it to the
     // printing pipeline on Yes; otherwise confirms the save.
     void afterWrite(qint64 id, bool complete);
-    // The weight of a box kept with the form's day and the time now, changed
-    // or not (a weight read from the scale, a receipt looked up).
-    void stamp1W();
-    void stamp2W();
     void showSaveError();
     void showDataError();
     void notice(const char *text);
@@ -135,7 +119,7 @@ protected:
     DataControl *Adodc1, *Adodc2, *Adodc3, *Adodc5, *Adodc6;
     QFrame *Panel3;
     QLabel *Label1, *Label6, *Label8, *Label2, *Label4, *Label5;
-    QLineEdit *Txt_Pelak, *Txt_1W, *Txt_2W;
+    QLineEdit *Txt_Pelak;
     DataCombo *DtaC_Kala, *DtaC_Moshtari;
     QPushButton *Btn_AddKala, *Btn_AddMoshtari, *Btn_1WReading, *Btn_2WReading, *Btn_Save, *XPButton1,
         *Btn_Exit;

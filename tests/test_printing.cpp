@@ -331,35 +331,30 @@ private slots:
 
     // A receipt's words name the number it prints as its net weight, in
     // both editions, printed right after its save (the weighing forms'
-    // hand-over, given the weight boxes as they stood) or later from the
-    // main window's list.
+    // hand-over, which reads the stored row back) or later from the main
+    // window's list.
     void wordsNameThePrintedNetWeight_data() {
         QTest::addColumn<int>("edition");
         QTest::addColumn<bool>("fromMainWindow");
         QTest::addColumn<double>("firstw");
         QTest::addColumn<int>("secendw");
-        QTest::addColumn<QString>("box1");
-        QTest::addColumn<QString>("box2");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("edition 3 after the save") << 3 << false << 15000.0 << 7000 << "15000" << "7000" << "8,000";
+        QTest::newRow("edition 3 after the save") << 3 << false << 15000.0 << 7000 << "8,000";
         QTest::newRow("edition 1 completed with a second weight of 0, after the save")
-            << 1 << false << 15000.0 << 0 << "15000" << "0" << "15,000";
+            << 1 << false << 15000.0 << 0 << "15,000";
         QTest::newRow("edition 1 completed with a first weight of 0, after the save")
-            << 1 << false << 0.0 << 9000 << "0" << "9000" << "9,000";
+            << 1 << false << 0.0 << 9000 << "9,000";
         QTest::newRow("edition 1 completed with a second weight of 0, from the main window")
-            << 1 << true << 15000.0 << 0 << "15000" << "0" << "15,000";
-        QTest::newRow("edition 3 half a kilogram, after the save")
-            << 3 << false << 1500.5 << 700 << "1500.5" << "700" << "801";
+            << 1 << true << 15000.0 << 0 << "15,000";
+        QTest::newRow("edition 3 half a kilogram, after the save") << 3 << false << 1500.5 << 700 << "801";
         QTest::newRow("edition 3 half a kilogram, from the main window")
-            << 3 << true << 1500.5 << 700 << "1500.5" << "700" << "801";
+            << 3 << true << 1500.5 << 700 << "801";
     }
     void wordsNameThePrintedNetWeight() {
         QFETCH(int, edition);
         QFETCH(bool, fromMainWindow);
         QFETCH(double, firstw);
         QFETCH(int, secendw);
-        QFETCH(QString, box1);
-        QFETCH(QString, box2);
         QFETCH(QString, printed);
         m_folder.reset();
         m_folder = std::make_unique<TestFolder>(edition);
@@ -373,7 +368,7 @@ private slots:
             main.findChild<QTabWidget *>(QStringLiteral("Tab_Main"))->setCurrentIndex(1);
             QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")), Qt::LeftButton);
         } else {
-            weighing::handReceiptToPrint(nullptr, 5, box1, box2);
+            QVERIFY(weighing::handReceiptToPrint(nullptr, 5));
         }
         QCOMPARE(opened, 1);
         QCOMPARE(shared().ReportFormula, QStringLiteral(" {QrMain.ID} = 5"));
@@ -387,6 +382,44 @@ private slots:
         QCOMPARE(digits, printed);
         QCOMPARE(w.report()->formulaFieldValue(QStringLiteral("harf")),
                  NumberToWords(QString(printed).remove(QLatin1Char(',')).toDouble()) + kKilogram);
+    }
+
+    // A receipt that is no longer stored (deleted by another station after
+    // the list was read) has no net weight to name: nothing is handed over,
+    // from the main window's list or from a weighing form.
+    void goneReceiptIsNotHandedOver_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("fromMainWindow");
+        for (int edition : {3, 1}) {
+            QTest::addRow("edition %d, main window", edition) << edition << true;
+            QTest::addRow("edition %d, weighing form", edition) << edition << false;
+        }
+    }
+    void goneReceiptIsNotHandedOver() {
+        QFETCH(int, edition);
+        QFETCH(bool, fromMainWindow);
+        m_folder.reset();
+        m_folder = std::make_unique<TestFolder>(edition);
+        addReceipt(*m_folder, 5, 14030105, 15000, 7000);
+        int opened = 0;
+        windows().waiting = [&](QWidget *) { ++opened; };
+        SharedState &s = shared();
+        s.ReportFormula = s.NetWeightWords = QStringLiteral("before");
+        s.IsGhabzPrint = false;
+        if (fromMainWindow) {
+            FrmMain main;
+            main.findChild<QTabWidget *>(QStringLiteral("Tab_Main"))->setCurrentIndex(1);
+            m_folder->exec(QStringLiteral("DELETE FROM TblMain WHERE id = 5"));
+            QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")),
+                              Qt::LeftButton);
+        } else {
+            m_folder->exec(QStringLiteral("DELETE FROM TblMain WHERE id = 5"));
+            QVERIFY(!weighing::handReceiptToPrint(nullptr, 5));
+        }
+        QCOMPARE(opened, 0);
+        QCOMPARE(s.ReportFormula, QStringLiteral("before"));
+        QCOMPARE(s.NetWeightWords, QStringLiteral("before"));
+        QVERIFY(!s.IsGhabzPrint);
     }
 
     // Only the exact name "RptBasculeReport.rpt" keeps the template's own

@@ -10,8 +10,8 @@
 #include "station/common/number_reading.h"
 #include "station/common/shamsi.h"
 #include "station/main_window/live_weight.h"
-#include "station/printing/frm_ghabz_print.h"
 #include "station/shared_state.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 
 #include <QCloseEvent>
@@ -457,21 +457,16 @@ void FrmMain::onDelete()
 
 void FrmMain::onPrintReceipt()
 {
+    qint64 id = 0;
     try {
         Recordset &rs = Adodc2->recordset();
         if (rs.isEmpty())
             return;
-        const qint64 id = rs.integer(QStringLiteral("ID"));
-        const double net = rs.number(QStringLiteral("NetW"));
-        SharedState &s = shared();
-        s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-        s.NetWeightWords = receiptNetWeightWords(net);
-        s.IsGhabzPrint = true;
+        id = rs.integer(QStringLiteral("ID"));
     } catch (const DataError &) {
         return;
     }
-    if (windows().waiting)
-        windows().waiting(this);
+    weighing::handReceiptToPrint(this, id);
 }
 
 void FrmMain::onChangeUser()

@@ -30,23 +30,6 @@
 
 using namespace weighingTexts;
 
-// ------------------------------------------------------------------ FormValue
-
-FormValue FormValue::column(DataControl *source, const QString &name) {
-    FormValue v;
-    v.m_source = source;
-    v.m_column = name;
-    return v;
-}
-
-QVariant FormValue::value() const {
-    if (!isReference())
-        return m_value;
-    if (!m_source)
-        throw DataError(QStringLiteral("the data control of %1 is gone").arg(m_column));
-    return m_source->recordset().field(m_column);
-}
-
 // ---------------------------------------------------------------- helpers
 
 namespace {
@@ -602,30 +585,6 @@ void FrmNew::on1WReading() {
 void FrmNew::on2WReading() {
     if (weighing::takeLiveWeight(this, Txt_2W, QString::fromUtf8(kReplaceSecond), QString::fromUtf8(kTitle)))
         stamp2W();
-}
-
-void FrmNew::keep1W() {
-    if (weighing::firstWeightChanged(Txt_1W->text(), Weight1W))
-        stamp1W();
-}
-
-void FrmNew::keep2W() {
-    if (weighing::secondWeightChanged(Txt_2W->text(), Weight2W))
-        stamp2W();
-}
-
-void FrmNew::stamp1W() {
-    Weight1W = weighing::firstWeight(Txt_1W->text());
-    Date1W = QVariant(TodayText);
-    Time1W = QVariant(now());
-}
-
-void FrmNew::stamp2W() {
-    // A number that no 32-bit weight can hold keeps 0 (the save refuses
-    // such a box).
-    Weight2W = weighing::wholeWeight(Txt_2W->text());
-    Date2W = TodayText;
-    Time2W = now();
 }
 
 // ------------------------------------------------------------------ events

@@ -11,8 +11,8 @@
 // after its save.
 
 #include "platform/data_control.h"
+#include "station/weighing/weighing_common.h"
 
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -23,30 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-// A value the save will store: either a plain value, or a column of the
-// current row of a data control, whose value is read when it is needed (an
-// open receipt keeps its stored first-weighing date and time, a stored empty
-// weight brings its own).
-class FormValue {
-public:
-    FormValue() = default;
-    FormValue(const QVariant &value) : m_value(value) {}
-    static FormValue column(DataControl *source, const QString &name);
-
-    bool isReference() const { return !m_column.isEmpty(); }
-    DataControl *source() const { return m_source; }
-    QString columnName() const { return m_column; }
-    // The plain value, or the column's value now; fails with DataError when
-    // the data control has no current row any more.
-    QVariant value() const;
-
-private:
-    QVariant m_value;
-    QPointer<DataControl> m_source;
-    QString m_column;
-};
-
-class FrmNew : public QWidget {
+class FrmNew : public QWidget, public weighing::FormWeighings {
     Q_OBJECT
 public:
     explicit FrmNew(QWidget *parent = nullptr);
@@ -59,13 +36,6 @@ public:
     QString PelakDigits;
     bool IsNewGhabz = false;
     qint32 TodayNum = 0;
-    QString TodayText;
-    FormValue Weight1W = QVariant(0);
-    FormValue Date1W = QVariant(QString());
-    FormValue Time1W = QVariant(QString());
-    qint32 Weight2W = 0;
-    QString Date2W;
-    QString Time2W;
     qint32 SelKalaId = 0;
     qint32 SelMoshtariId = 0;
     qint32 SelRanandeId = 0;
@@ -85,10 +55,6 @@ public:
     void onEmptyWeight();
     void on1WReading();
     void on2WReading();
-    // Txt_1W / Txt_2W lost the focus: a changed weight is kept with the
-    // form's day and the time now; an unchanged one keeps its stamp.
-    void keep1W();
-    void keep2W();
     void onSave();
     void onExit();
     void onHelp();
@@ -122,10 +88,6 @@ private:
     void refreshRows(Item item);
     void setPanelColour(const QColor &colour);
     void showDataError();
-    // The weight of a box kept with the form's day and the time now, changed
-    // or not (a weight read from the scale, a receipt looked up).
-    void stamp1W();
-    void stamp2W();
 
     // The save, step by step (frm_new_save.cpp).
     bool checkInput();
@@ -141,7 +103,6 @@ private:
     QLineEdit *Txt_Pelak, *Txt_Pelak_3, *Txt_Pelak_harf, *Txt_Pelak_iran;
     QPushButton *Btn_EmptyW;
     QPushButton *Btn_1WReading, *Btn_2WReading;
-    QLineEdit *Txt_1W, *Txt_2W;
     QPushButton *Btn_Save, *XPButton1, *Btn_Exit;
     QTimer *Timer1, *Timer2;
     // The last lookup failed: the form does not know which receipt the plate

@@ -212,7 +212,8 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
 }
 
 void FrmNew::handOverToPrint(qint64 id) {
-    weighing::handReceiptToPrint(this, id, Txt_1W->text(), Txt_2W->text());
+    if (!weighing::handReceiptToPrint(this, id))
+        showDataError();
 }
 
 void FrmNew::resetForNextVehicle() {

@@ -5,7 +5,6 @@
 #include "station/common/number_reading.h"
 #include "station/printing/frm_ghabz_print.h"
 #include "station/shared_state.h"
-#include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
 
 #include <QFocusEvent>
@@ -15,6 +14,23 @@
 
 #include <cmath>
 #include <limits>
+
+// ------------------------------------------------------------------ FormValue
+
+FormValue FormValue::column(DataControl *source, const QString &name) {
+    FormValue v;
+    v.m_source = source;
+    v.m_column = name;
+    return v;
+}
+
+QVariant FormValue::value() const {
+    if (!isReference())
+        return m_value;
+    if (!m_source)
+        throw DataError(QStringLiteral("the data control of %1 is gone").arg(m_column));
+    return m_source->recordset().field(m_column);
+}
 
 namespace weighing {
 
@@ -90,25 +106,50 @@ bool focusMovedOn(const QEvent *focusOut) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight) {
+bool handReceiptToPrint(QWidget *parent, qint64 id) {
     // The words name the net weight that the receipt prints: the stored
-    // row's, whatever the boxes showed (a completed receipt with a weight of
-    // 0 prints the other weight as its net weight). Only when the row cannot
-    // be read back do the boxes stand in for it.
-    double net = std::fabs(ReadNumber(firstWeight) - ReadNumber(secondWeight));
+    // row's, whatever a form's boxes showed (a completed receipt with a
+    // weight of 0 prints the other weight as its net weight).
+    QVariant net;
     try {
-        const QVariant stored = Database::open(shared().ConnStr)
-                                    ->scalar(QStringLiteral("SELECT NetW FROM QrMain WHERE ID = ?"), {id});
-        if (!stored.isNull())
-            net = stored.toDouble();
+        net = Database::open(shared().ConnStr)
+                  ->scalar(QStringLiteral("SELECT NetW FROM QrMain WHERE ID = ?"), {id});
     } catch (const DataError &) {
+        return false;
     }
+    if (net.isNull())
+        return false;
     SharedState &s = shared();
     s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
-    s.NetWeightWords = receiptNetWeightWords(net);
+    s.NetWeightWords = receiptNetWeightWords(net.toDouble());
     s.IsGhabzPrint = true;
     if (windows().waiting)
         windows().waiting(parent);
+    return true;
+}
+
+void FormWeighings::keep1W() {
+    if (firstWeightChanged(Txt_1W->text(), Weight1W))
+        stamp1W();
+}
+
+void FormWeighings::keep2W() {
+    if (secondWeightChanged(Txt_2W->text(), Weight2W))
+        stamp2W();
+}
+
+void FormWeighings::stamp1W() {
+    Weight1W = firstWeight(Txt_1W->text());
+    Date1W = QVariant(TodayText);
+    Time1W = QVariant(now());
+}
+
+void FormWeighings::stamp2W() {
+    // A number that no 32-bit weight can hold keeps 0 (the save refuses
+    // such a box).
+    Weight2W = wholeWeight(Txt_2W->text());
+    Date2W = TodayText;
+    Time2W = now();
 }
 
 void refreshMainLists() {

@@ -1,19 +1,45 @@
 #pragma once
 // What the weighing forms of both editions share: showing stored fields in
 // their boxes, the boxes' look and typed length, the clock text of a
-// weighing, taking the live weight into a weight box, and the whole
-// kilograms of a second weighing.
+// weighing, taking the live weight into a weight box, the two weighings as
+// the save will store them, the whole kilograms of a second weighing and the
+// hand-over of a stored receipt to printing.
 
+#include "platform/data_control.h"
+
+#include <QPointer>
 #include <QString>
 #include <QValidator>
 #include <QVariant>
 
-class FormValue;
 class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+// A value the save will store: either a plain value, or a column of the
+// current row of a data control, whose value is read when it is needed (an
+// open receipt keeps its stored first-weighing date and time, a stored empty
+// weight brings its own).
+class FormValue {
+public:
+    FormValue() = default;
+    FormValue(const QVariant &value) : m_value(value) {}
+    static FormValue column(DataControl *source, const QString &name);
+
+    bool isReference() const { return !m_column.isEmpty(); }
+    DataControl *source() const { return m_source; }
+    QString columnName() const { return m_column; }
+    // The plain value, or the column's value now; fails with DataError when
+    // the data control has no current row any more.
+    QVariant value() const;
+
+private:
+    QVariant m_value;
+    QPointer<DataControl> m_source;
+    QString m_column;
+};
 
 namespace weighing {
 
@@ -61,10 +87,38 @@ bool secondWeightChanged(const QString &text, qint32 kept);
 bool focusMovedOn(const QEvent *focusOut);
 
 // Hands a stored receipt to the printing pipeline's waiting window: its
-// selection formula and, in words, the net weight that the receipt prints
-// (the stored row's; the two weight boxes' texts only when the data file
-// cannot be read).
-void handReceiptToPrint(QWidget *parent, qint64 id, const QString &firstWeight, const QString &secondWeight);
+// selection formula and, in words, the net weight that the receipt prints,
+// read back from its stored row. False, with nothing handed over, when that
+// row or its net weight cannot be read (the receipt could not print either).
+bool handReceiptToPrint(QWidget *parent, qint64 id);
+
+// The two weighings of a receipt form as its save will store them, each
+// weight with the date and time it was taken. The form sets its day
+// (TodayText) and makes its two weight boxes.
+class FormWeighings {
+public:
+    QString TodayText;
+    FormValue Weight1W = QVariant(0);
+    FormValue Date1W = QVariant(QString());
+    FormValue Time1W = QVariant(QString());
+    qint32 Weight2W = 0;
+    QString Date2W;
+    QString Time2W;
+
+    // Txt_1W / Txt_2W lost the focus: a changed weight is kept with the
+    // form's day and the time now; an unchanged one keeps its stamp.
+    void keep1W();
+    void keep2W();
+
+protected:
+    // The weight of a box kept with the form's day and the time now, changed
+    // or not (a weight read from the scale, a receipt looked up).
+    void stamp1W();
+    void stamp2W();
+
+    QLineEdit *Txt_1W = nullptr;
+    QLineEdit *Txt_2W = nullptr;
+};
 
 // The main window's receipt, goods and customer lists, read again when a
 // weighing form closes.
