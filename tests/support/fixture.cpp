@@ -8,6 +8,8 @@
 #include "station/data_files.h"
 #include "station/shared_state.h"
 
+#include "program_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -31,15 +33,17 @@ QString templateFolder()
     return dir.path();
 }
 
+// Copies a folder's files into another, a file of the same name replaced.
 void copyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        QDir().mkpath(QFileInfo(QDir(to).filePath(rel)).path());
-        QFile::copy(src, QDir(to).filePath(rel));
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::remove(dst);
+        QFile::copy(src, dst);
     }
 }
 } // namespace
@@ -54,22 +58,13 @@ TestFolder::TestFolder(int edition)
     copyTree(templateFolder(), m_dir.path());
     const QString source = qEnvironmentVariable("TOLVAR_SOURCE_DIR");
     if (!source.isEmpty()) {
-        copyTree(source + QStringLiteral("/install/Reports"), m_dir.filePath(QStringLiteral("Reports")));
-        copyTree(source + QStringLiteral("/install/Help"), m_dir.filePath(QStringLiteral("Help")));
-        // Edition 1's own templates and pages take the place of edition 3's,
-        // as the build lays out its program folder.
-        if (edition == 1) {
-            for (const char *sub : {"Reports", "Help"}) {
-                const QString own = source + QStringLiteral("/install/edition1/") + sub;
-                QDirIterator it(own, QDir::Files | QDir::NoDotAndDotDot);
-                while (it.hasNext()) {
-                    const QString src = it.next();
-                    const QString dst = m_dir.filePath(QLatin1String(sub) + QLatin1Char('/') + it.fileName());
-                    QFile::remove(dst);
-                    QFile::copy(src, dst);
-                }
-            }
-        }
+        // The templates and help pages of the edition, layer over layer, as
+        // the build lays out its program folder.
+        const QString layers = QString::fromUtf8(edition == 1 ? programFiles::kLayersOfEdition1
+                                                              : programFiles::kLayersOfEdition3);
+        for (const QString &layer : layers.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            for (const QString &sub : QString::fromUtf8(programFiles::kFolders).split(QLatin1Char(';')))
+                copyTree(source + QLatin1Char('/') + layer + QLatin1Char('/') + sub, m_dir.filePath(sub));
     }
     programFolder::setPath(m_dir.path());
     resetShared();
@@ -83,6 +78,14 @@ TestFolder::~TestFolder()
 {
     Database::closeAll();
     programFolder::setPath(QString());
+}
+
+void loginAdmin() {
+    SharedState &s = shared();
+    s.UserId = 1;
+    s.UserName = QString::fromUtf8(TestFolder::AdminName);
+    s.IsAdmin = true;
+    s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
 }
 
 QString TestFolder::file(const QString &relative) const { return m_dir.filePath(relative); }
