@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
+#include "tests/support/typing.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -1243,10 +1244,7 @@ private slots:
             // Typed by the user, key by key.
             combo.setText(QString());
             combo.lineEdit()->setFocus();
-            for (QChar ch : text) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo.lineEdit(), &press);
-            }
+            typeText(combo.lineEdit(), text);
             QCOMPARE(combo.text(), text);
             QCOMPARE(combo.boundText(), bound);
         }

@@ -1036,11 +1036,7 @@ void TestIndicators::addModelWriteFailure() {
 // there shows at once in its model list, which is then in id order.
 void TestIndicators::addModelFromSettingsWindow() {
     TestFolder f;
-    SharedState &s = shared();
-    s.UserId = 1;
-    s.UserName = QString::fromUtf8(TestFolder::AdminName);
-    s.IsAdmin = true;
-    s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
+    loginAdmin();
     auto settings = std::make_unique<FrmSetting>();
     settings->show();
     settings->findChild<QPushButton *>(QStringLiteral("Btn_AddIndicator"))->click();

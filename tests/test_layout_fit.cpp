@@ -377,14 +377,6 @@ void maximizeOn(FrmMain *main, QScreen *screen) {
     QCoreApplication::processEvents();
 }
 
-void loginAdmin() {
-    SharedState &s = shared();
-    s.UserId = 1;
-    s.UserName = QString::fromUtf8(TestFolder::AdminName);
-    s.IsAdmin = true;
-    s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
-}
-
 } // namespace
 
 class TestLayoutFit : public QObject {

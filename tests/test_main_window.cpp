@@ -15,6 +15,7 @@
 #include "station/window_registry.h"
 #include "support/fixture.h"
 #include "support/pty_pair.h"
+#include "support/typing.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -82,17 +83,6 @@ void setPort(const QString &device) {
     s.FrameSign = 13;
     s.WeightStart = 2;
     s.WeightLength = 6;
-}
-
-// Types text the way a keyboard does, one character at a time (QTest can
-// type Latin-1 only).
-void typeText(QWidget *w, const QString &text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 void eraseAll(QLineEdit *box) {

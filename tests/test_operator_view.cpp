@@ -16,6 +16,7 @@
 #include "station/window_registry.h"
 #include "support/fixture.h"
 #include "support/number_order.h"
+#include "support/typing.h"
 #include "support/weighing_form.h"
 
 #include <QDialogButtonBox>
@@ -43,17 +44,6 @@ template <class T> T *child(QWidget *w, const char *name) {
     if (!c)
         qFatal("no control %s", name);
     return c;
-}
-
-// Types text the way a keyboard does, one character at a time (QTest can
-// type Latin-1 only).
-void typeText(QWidget *w, const QString &text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 // True when a text holds Persian letters and no Latin ones.

@@ -13,6 +13,7 @@
 #include "station/shared_state.h"
 #include "station/window_registry.h"
 #include "tests/support/fixture.h"
+#include "tests/support/typing.h"
 
 #include <QFile>
 #include <QLabel>
@@ -457,10 +458,7 @@ private slots:
         QTest::keyClicks(fromBox, "14030102");
         toBox->clear();
         toBox->setCursorPosition(0);
-        for (QChar c : QStringLiteral("۱۴۰۳۰۱۱۰")) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(toBox, &press);
-        }
+        typeText(toBox, QStringLiteral("۱۴۰۳۰۱۱۰"));
         QTest::mouseClick(child<QPushButton>(form.get(), "Print_Btn"), Qt::LeftButton);
         QVERIFY(seam::testing::shown().isEmpty());
         QCOMPARE(waits.size(), 1);

@@ -60,15 +60,6 @@ template <typename T> T *child(QWidget *w, const char *name) {
     return c;
 }
 
-// The logged-in administrator of a fresh data file.
-void loginAdmin() {
-    SharedState &s = shared();
-    s.UserId = 1;
-    s.UserName = QString::fromUtf8(TestFolder::AdminName);
-    s.IsAdmin = true;
-    s.CanEnterWeight = s.CanEdit = s.CanDelete = 255;
-}
-
 // An ordinary user, stored and logged in.
 void loginUser(TestFolder &f, bool canEdit) {
     f.exec(

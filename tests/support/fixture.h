@@ -28,6 +28,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The administrator of a fresh data file, logged in with every right.
+void loginAdmin();
+
 // The database password of a fresh installation.
 QString testDatabasePassword();
 
