@@ -83,14 +83,7 @@ void FrmNew::prepareNewReceipt(double plate) {
     IsNewGhabz = true;
     setListText(Moshtari, QStringLiteral("-"));
     setListText(Kala, QStringLiteral("-"));
-    Txt_1W->setText(QStringLiteral("0"));
-    Txt_2W->setText(QStringLiteral("0"));
-    Weight1W = QVariant(0);
-    Date1W = QVariant(QString());
-    Time1W = QVariant(QString());
-    Weight2W = 0;
-    Date2W.clear();
-    Time2W.clear();
+    clearWeighings();
 
     Adodc4->setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=") +
                             PlainNumberText(plate));
@@ -210,14 +203,7 @@ void FrmNew::resetForNextVehicle() {
     Txt_Pelak->clear();
     setListText(Kala, QString());
     setListText(Moshtari, QString());
-    Txt_1W->setText(QStringLiteral("0"));
-    Txt_2W->setText(QStringLiteral("0"));
-    Weight1W = QVariant(0);
-    Date1W = QVariant(QString());
-    Time1W = QVariant(QString());
-    Weight2W = 0;
-    Date2W.clear();
-    Time2W.clear();
+    clearWeighings();
 }
 
 } // namespace edition1

@@ -140,16 +140,7 @@ ReceiptForm::ReceiptForm(const QString &name, const QString &caption, const QStr
     place(Btn_2WReading, 300, 3500, 2700, 450);
     Txt_2W = box(QStringLiteral("Txt_2W"), Panel3);
     place(Txt_2W, 300, 4050, 5400, 1000);
-    for (QLineEdit *w : {Txt_1W, Txt_2W}) {
-        w->setText(QStringLiteral("0"));
-        w->setFont(titr(26.25));
-        // A weight reads left to right, a sign in front ("-12340").
-        w->setLayoutDirection(Qt::LeftToRight);
-        w->setValidator(new TypedLength(6, w));
-        w->setReadOnly(true);
-        w->installEventFilter(this);
-        installNumberFilter(w);
-    }
+    setUpWeightBoxes(titr(26.25), this);
 
     Btn_Save = button(QStringLiteral("Btn_Save"), saveCaption, Panel3);
     place(Btn_Save, 7900, 6600, 3500, 700);

@@ -50,7 +50,6 @@ using weighing::button;
 using weighing::fieldText;
 using weighing::label;
 using weighing::now;
-using weighing::TypedLength;
 using weighing::weightText;
 
 // The number of a code box: whole numbers only, blanks around them aside;
@@ -212,16 +211,7 @@ void FrmNew::buildControls() {
     place(Btn_2WReading, 300, 5600, 2700, 450);
     Txt_2W = box(QStringLiteral("Txt_2W"), Panel3);
     place(Txt_2W, 300, 6150, 4950, 900);
-    for (QLineEdit *w : {Txt_1W, Txt_2W}) {
-        w->setText(QStringLiteral("0"));
-        w->setFont(titr(26.25));
-        // A weight reads left to right, a sign in front ("-12340").
-        w->setLayoutDirection(Qt::LeftToRight);
-        w->setValidator(new TypedLength(6, w));
-        w->setReadOnly(true);
-        w->installEventFilter(this);
-        installNumberFilter(w);
-    }
+    setUpWeightBoxes(titr(26.25), this);
 
     Btn_Save = button(QStringLiteral("Btn_Save"), QStringLiteral("ثبت قبض"), Panel3);
     place(Btn_Save, 7450, 7700, 3200, 700);
@@ -384,14 +374,7 @@ void FrmNew::prepareNewReceipt(qint64 plate) {
         setListText(item, QStringLiteral("-"));
     for (const ItemRow &r : m_items)
         r.code->clear();
-    Txt_1W->setText(QStringLiteral("0"));
-    Weight1W = QVariant(0);
-    Date1W = QVariant(QString());
-    Time1W = QVariant(QString());
-    Txt_2W->setText(QStringLiteral("0"));
-    Weight2W = 0;
-    Date2W.clear();
-    Time2W.clear();
+    clearWeighings();
 
     Adodc4->setRecordSource(QStringLiteral("select * from QrFixWeight where   PelakID=") +
                             QString::number(plate));

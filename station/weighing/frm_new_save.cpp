@@ -221,12 +221,5 @@ void FrmNew::resetForNextVehicle() {
         b->clear();
     for (int i = 0; i < ItemCount; ++i)
         setListText(Item(i), QString());
-    Txt_1W->setText(QStringLiteral("0"));
-    Txt_2W->setText(QStringLiteral("0"));
-    Weight1W = QVariant(0);
-    Date1W = QVariant(QString());
-    Time1W = QVariant(QString());
-    Weight2W = 0;
-    Date2W.clear();
-    Time2W.clear();
+    clearWeighings();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "station/common/number_filter.h"
 #include "station/common/number_reading.h"
 #include "station/printing/frm_ghabz_print.h"
 #include "station/shared_state.h"
@@ -136,6 +137,30 @@ void FormWeighings::keep1W() {
 void FormWeighings::keep2W() {
     if (secondWeightChanged(Txt_2W->text(), Weight2W))
         stamp2W();
+}
+
+void FormWeighings::setUpWeightBoxes(const QFont &font, QObject *focusWatcher) {
+    for (QLineEdit *w : {Txt_1W, Txt_2W}) {
+        w->setText(QStringLiteral("0"));
+        w->setFont(font);
+        // A weight reads left to right, a sign in front ("-12340").
+        w->setLayoutDirection(Qt::LeftToRight);
+        w->setValidator(new TypedLength(6, w));
+        w->setReadOnly(true);
+        w->installEventFilter(focusWatcher);
+        installNumberFilter(w);
+    }
+}
+
+void FormWeighings::clearWeighings() {
+    Txt_1W->setText(QStringLiteral("0"));
+    Txt_2W->setText(QStringLiteral("0"));
+    Weight1W = QVariant(0);
+    Date1W = QVariant(QString());
+    Time1W = QVariant(QString());
+    Weight2W = 0;
+    Date2W.clear();
+    Time2W.clear();
 }
 
 void FormWeighings::stamp1W() {

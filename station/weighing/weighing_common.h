@@ -13,6 +13,7 @@
 #include <QVariant>
 
 class QEvent;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,6 +112,13 @@ public:
     void keep2W();
 
 protected:
+    // The two weight boxes once made: 0 in the font given, six characters
+    // typed at most, read-only until the form allows typing, their focus
+    // and keys watched by focusWatcher.
+    void setUpWeightBoxes(const QFont &font, QObject *focusWatcher);
+    // Both weight boxes back to 0 and no weighing kept (a new receipt, the
+    // next vehicle).
+    void clearWeighings();
     // The weight of a box kept with the form's day and the time now, changed
     // or not (a weight read from the scale, a receipt looked up).
     void stamp1W();
