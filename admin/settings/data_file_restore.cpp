@@ -50,8 +50,8 @@ void checkDataFile(const QString &file, const QString &password) {
 }
 } // namespace
 
-bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password,
-                     QString *error) {
+bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password, QString *error,
+                     DataError::Cause *cause) {
     const QString temp = dataFile + QStringLiteral(".restore");
     try {
         if (!QFileInfo(backup).isFile())
@@ -71,7 +71,7 @@ bool restoreDataFile(const QString &backup, const QString &dataFile, const QStri
         // program (another copy of it): the new file must not meet that log.
         const QFileInfo log(dataFile + QStringLiteral("-wal"));
         if (log.exists())
-            throw DataError(QStringLiteral("%1 is in use elsewhere").arg(dataFile));
+            throw DataError(QStringLiteral("%1 is in use elsewhere").arg(dataFile), DataError::Cause::InUse);
 
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(temp.toStdWString()),
@@ -84,6 +84,8 @@ bool restoreDataFile(const QString &backup, const QString &dataFile, const QStri
         removeWithCompanions(temp);
         if (error)
             *error = e.message();
+        if (cause)
+            *cause = e.cause();
         return false;
     }
 }
