@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -213,6 +214,20 @@ void TestOperatorView::qtTextsInPersian() {
 // Buttons of message boxes and of Qt's dialogs show their caption alone,
 // centred, with no icon beside it.
 void TestOperatorView::dialogButtonsWithoutIcons() {
+    // A desktop whose theme puts icons on dialog buttons, as Linux desktops
+    // do (the offscreen platform does not), and the program's start after.
+    class IconsOnButtons : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *returnData) const override {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
+    QApplication::setStyle(new IconsOnButtons(QStringLiteral("Fusion")));
+    installStationStyle();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
     QMessageBox box(QMessageBox::Question, QStringLiteral("توجه"), QStringLiteral("؟"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
