@@ -76,9 +76,13 @@ bool restoreDataFile(const QString &backup, const QString &dataFile, const QStri
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(temp.toStdWString()),
                                 std::filesystem::path(dataFile.toStdWString()), ec);
+        // The backup has passed its checks: what refuses it now is the data
+        // file, held open by another program (Windows replaces no file that
+        // is open).
         if (ec)
             throw DataError(QStringLiteral("cannot replace %1: %2")
-                                .arg(dataFile, QString::fromLocal8Bit(ec.message().c_str())));
+                                .arg(dataFile, QString::fromLocal8Bit(ec.message().c_str())),
+                            DataError::Cause::InUse);
         return true;
     } catch (const DataError &e) {
         removeWithCompanions(temp);
