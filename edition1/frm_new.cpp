@@ -7,6 +7,7 @@
 #include "station/common/number_reading.h"
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
+#include "station/weighing/save_failure.h"
 #include "station/window_registry.h"
 
 #include <QFrame>
@@ -144,6 +145,10 @@ void FrmNew::onSave() {
         }
         if (!writeReceipt(&id, &complete))
             return;
+    } catch (const DataError &e) {
+        // Nothing is stored and the form keeps every input.
+        weighing::showSaveFailed(this, e.cause());
+        return;
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input.
         showSaveError();
@@ -175,6 +180,9 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
         return false;
 
     Recordset &rs = Adodc1->recordset();
+    // The open receipt may have been deleted at another station.
+    if (!IsNewGhabz && rs.isEmpty())
+        throw DataError(QStringLiteral("the receipt is no longer stored"), DataError::Cause::RowGone);
     const qint64 existing = IsNewGhabz ? 0 : rs.integer(QStringLiteral("id"));
     rs.updateInTransaction(
         [&](Recordset &row) {

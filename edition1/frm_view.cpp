@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
+#include "station/weighing/save_failure.h"
 
 #include <QLineEdit>
 
@@ -69,6 +70,10 @@ void FrmView::onSave() {
         if (!checkInput())
             return;
         writeReceipt(&id, &complete);
+    } catch (const DataError &e) {
+        // Nothing is stored and the form keeps every input.
+        weighing::showSaveFailed(this, e.cause());
+        return;
     } catch (const std::exception &) {
         // Nothing is stored and the form keeps every input.
         showSaveError();
@@ -91,7 +96,7 @@ void FrmView::writeReceipt(qint64 *id, bool *complete) {
     Recordset &rs = Adodc1->recordset();
     // The form changes its one receipt and never adds a row.
     if (rs.isEmpty())
-        throw DataError(QStringLiteral("the receipt is no longer stored"));
+        throw DataError(QStringLiteral("the receipt is no longer stored"), DataError::Cause::RowGone);
     *id = rs.integer(QStringLiteral("id"));
     rs.updateInTransaction(
         [&](Recordset &row) {

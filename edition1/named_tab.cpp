@@ -47,7 +47,8 @@ NamedTab::NamedTab(const NamedTabSpec &spec, QWidget *page, DataControl *source,
     using namespace define;
     // The grid on the left under its caption button; the name box, the
     // warning line and the buttons on the right.
-    constexpr int gridLeft = 100, gridWidth = 4300;
+    // The grid ends a little before the row of buttons begins (4350).
+    constexpr int gridLeft = 100, gridWidth = 4150;
     m_grid = grid(u(spec.gridName), page, source, {{u(spec.nameCaption), u(spec.nameField), gridWidth - 100}},
                   gridWidth);
     place(new QPushButton(u(spec.nameCaption), page), gridLeft, 100, gridWidth, 360);

@@ -826,7 +826,8 @@ void Recordset::writeRow(Database &db)
         const int changed = db.execute(sql, values);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
-            throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table));
+            throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table),
+                            DataError::Cause::RowGone);
     }
     // Read the written row back as the database holds it (its key included).
     seam::failurePoint("read back");

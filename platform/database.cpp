@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #ifdef Q_OS_UNIX
@@ -281,7 +282,8 @@ void Database::closeFile(const QString &file)
     // the caller learns why. Each of our statements lives within one call,
     // so a later attempt finds the file free.
     if (inUse(file))
-        throw DataError(QStringLiteral("%1 is in use: a query on it is still running").arg(file));
+        throw DataError(QStringLiteral("%1 is in use: a query on it is still running").arg(file),
+                        DataError::Cause::InUse);
     for (Database *db : openOn(file))
         db->closeHandle();
 }
@@ -365,7 +367,9 @@ void Database::backupTo(const QString &file) {
     // whole: a backup file is either complete or not there at all.
     QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
-        throw DataError(QStringLiteral("backup: cannot write in %1").arg(target.absolutePath()));
+        throw DataError(
+            QStringLiteral("backup: cannot write in %1: %2").arg(target.absolutePath(), temp.errorString()),
+            newFileFailureCause(target.absolutePath()));
     const QString tempName = temp.fileName();
     temp.close();
     const int pageSize = int(scalar(QStringLiteral("PRAGMA page_size")).toLongLong());
@@ -373,7 +377,8 @@ void Database::backupTo(const QString &file) {
     sqlite3 *dest =
         keyedHandle(tempName, m_password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, pageSize, &why);
     if (!dest)
-        throw DataError(QStringLiteral("backup: cannot open %1: %2").arg(tempName, why));
+        throw DataError(QStringLiteral("backup: cannot open %1: %2").arg(tempName, why),
+                        DataError::Cause::NotWritable);
     int rc = sqlite3_exec(dest, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         // All pages in one step, so within one read of the file: a copy of
@@ -397,7 +402,7 @@ void Database::backupTo(const QString &file) {
     if (sqlite3_close_v2(dest) != SQLITE_OK && rc == SQLITE_OK)
         rc = SQLITE_ERROR;
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
-        throw DataError(QStringLiteral("backup to %1 failed: %2").arg(file, msg));
+        throw DataError(QStringLiteral("backup to %1 failed: %2").arg(file, msg), DataError::causeOf(rc));
     // Never over another file: a name taken meanwhile fails.
     if (!QFile::rename(tempName, file))
         throw DataError(QStringLiteral("backup: cannot name the copy %1").arg(file));
@@ -411,19 +416,47 @@ void Database::backupTo(const QString &file) {
 #endif
 }
 
+DataError::Cause newFileFailureCause(const QString &folder) {
+    const QFileInfo dir(folder);
+    if (!dir.isDir() || !dir.isWritable())
+        return DataError::Cause::NotWritable;
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() <= 0)
+        return DataError::Cause::DiskFull;
+    return DataError::Cause::Other;
+}
+
+DataError::Cause DataError::causeOf(int engineCode) {
+    switch (engineCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Cause::InUse;
+    case SQLITE_FULL:
+        return Cause::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return Cause::NotWritable;
+    default:
+        return Cause::Other;
+    }
+}
+
 void Database::fail(const QString &what)
 {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-    throw DataError(what + QStringLiteral(": ") + msg);
+    throw DataError(what + QStringLiteral(": ") + msg,
+                    m_db ? DataError::causeOf(sqlite3_extended_errcode(m_db)) : DataError::Cause::Other);
 }
 
 void Database::exec(const QString &sql)
 {
     char *err = nullptr;
-    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw DataError(msg);
+        throw DataError(msg, DataError::causeOf(rc));
     }
 }
 

@@ -17,9 +17,28 @@ struct sqlite3_stmt;
 // the operator sees.
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    // What the operator can be told about a failure, where it is known.
+    enum class Cause {
+        Other,
+        InUse,       // another program (or connection) holds the file
+        DiskFull,    // the disk has no room for what was written
+        NotWritable, // the file or its folder may not be written, or is missing
+        RowGone,     // the row to change was deleted meanwhile
+    };
+    explicit DataError(const QString &what, Cause cause = Cause::Other)
+        : std::runtime_error(what.toStdString()), m_cause(cause) {}
     QString message() const { return QString::fromStdString(what()); }
+    Cause cause() const { return m_cause; }
+    // The cause of an engine result code.
+    static Cause causeOf(int engineCode);
+
+private:
+    Cause m_cause;
 };
+
+// Why a new file could not be made in a folder, as far as the folder tells:
+// missing or not writable, a disk without room, or something else.
+DataError::Cause newFileFailureCause(const QString &folder);
 
 struct ConnectionInfo {
     QString dataSource;  // the file

@@ -3,14 +3,15 @@
 #include "admin/admin_windows.h"
 #include "edition1/edition1_windows.h"
 #include "platform/enter_key.h"
-#include "platform/qt_translation.h"
 #include "platform/guarded_application.h"
+#include "platform/qt_translation.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
+#include "platform/station_style.h"
 #include "station/login/frm_login.h"
+#include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
-#include "station/main_window/frm_main.h"
 
 int startProgram(int argc, char **argv, int edition)
 {
@@ -18,6 +19,7 @@ int startProgram(int argc, char **argv, int edition)
     QApplication::setApplicationName(edition == 1 ? QStringLiteral("TolvarV1") : QStringLiteral("TolvarV3"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installInterfaceFont();
+    installStationStyle();
     // Qt's own buttons and dialogs speak Persian; Enter presses the focused
     // button in every window.
     loadQtPersianTranslation();

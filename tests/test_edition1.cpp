@@ -26,6 +26,7 @@
 #include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
+#include "support/busy_files.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -41,6 +42,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 QString utf8(const char *s) { return QString::fromUtf8(s); }
@@ -60,6 +62,14 @@ const QString OneWeightRequired = QStringLiteral(" براي ثبت قبض وار
 const QString SaveError =
     QStringLiteral("نام كالا و مشتري را با استفاده از كليد اضافه كردن نام كالا و مشتري ،  "
                    "در جدول اضافه كنيد و سپس از ليست انتخاب نماييد ");
+const QString SaveFailed =
+    QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است . قبض ثبت نشد ، لطفا دوباره سعي كنيد");
+const QString SaveFailedInUse =
+    QStringLiteral("بانك اطلاعات در اختيار برنامه ديگري است . قبض ثبت نشد ، لطفا دوباره سعي كنيد");
+const QString SaveFailedDiskFull =
+    QStringLiteral("فضاي خالي ديسك كافي نيست . قبض ثبت نشد ، لطفا فضاي ديسك را آزاد كنيد و دوباره سعي كنيد");
+const QString ReceiptGone = QStringLiteral(
+    "اين قبض ديگر در بانك اطلاعات وجود ندارد و ممكن است از ايستگاه ديگري حذف شده باشد . تغييرات ثبت نشد");
 const QString ZeroQuestion =
     QStringLiteral("يكي از وزنها صفر مي باشد آيا ميخواهيد قبض با همين شرايط ثبت شود؟");
 const QString PrintQuestion = QStringLiteral("اطلاعات قبض کامل شده است آيا ميخواهيد قبض چاپ شود؟");
@@ -131,6 +141,12 @@ QColor panelColour(QWidget *panel) {
     return g ? g->stops().last().second : QColor();
 }
 
+// Closes the data files' connections when it goes: declared after a file
+// layer of the test, before the windows, it runs before the layer goes.
+struct CloseDataFiles {
+    ~CloseDataFiles() { Database::closeAll(); }
+};
+
 // A window shown and active, so that the focus moves as for an operator.
 template <class W> std::unique_ptr<W> shownWindow() {
     auto w = std::make_unique<W>();
@@ -176,6 +192,9 @@ private slots:
     void passingThroughKeepsStamps_data();
     void passingThroughKeepsStamps();
     void viewMissingReceiptAddsNothing();
+    void saveOfNoNumberKeepsItsText();
+    void receiptDeletedMeanwhile_data();
+    void receiptDeletedMeanwhile();
     void saveFailureStoresNothing_data();
     void saveFailureStoresNothing();
 
@@ -812,21 +831,45 @@ void TestEdition1::passingThroughKeepsStamps() {
 }
 
 // A step of the save that fails after the row's statement ran (reading the
-// row back, reading what the save needs of it, the commit): the operator is
-// told nothing was stored, and nothing was, so the save done again stores
-// the visit once.
+// row back, reading what the save needs of it, the commit), the data file
+// held by another program, a full disk: the operator is told that nothing
+// was stored and why, and nothing was, so the save done again stores the
+// visit once. The text about adding goods and customers is for the form's
+// own errors, not for these.
 void TestEdition1::saveFailureStoresNothing_data() {
     QTest::addColumn<bool>("view"); // the view-and-edit form, or the weighing form
     QTest::addColumn<QString>("failure");
-    for (const char *failure : {"read back", "saved receipt", "commit"}) {
-        QTest::addRow("weighing form, %s", failure) << false << QString::fromLatin1(failure);
-        QTest::addRow("view form, %s", failure) << true << QString::fromLatin1(failure);
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char *failure;
+        QString text;
+    } cases[] = {
+        {"read back", SaveFailed},
+        {"saved receipt", SaveFailed},
+        {"commit", SaveFailed},
+        {"held by another program", SaveFailedInUse},
+        {"disk full", SaveFailedDiskFull},
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("weighing form, %s", c.failure) << false << QString::fromLatin1(c.failure) << c.text;
+        QTest::addRow("view form, %s", c.failure) << true << QString::fromLatin1(c.failure) << c.text;
     }
 }
 
 void TestEdition1::saveFailureStoresNothing() {
     QFETCH(bool, view);
     QFETCH(QString, failure);
+    QFETCH(QString, text);
+    const bool held = failure == QLatin1String("held by another program");
+    const bool full = failure == QLatin1String("disk full");
+    // The program's own connection goes through a file layer that fails as
+    // a busy file or a full disk does, and whose waits cost no time.
+    std::optional<BusyFiles> files;
+    if (held || full) {
+        Database::closeAll();
+        files.emplace();
+    }
+    const CloseDataFiles closeBeforeFilesGo;
     const QString before = counter();
     std::unique_ptr<edition1::ReceiptForm> form;
     qint64 id = 0;
@@ -845,9 +888,24 @@ void TestEdition1::saveFailureStoresNothing() {
         form->on1WReading();
     }
     seam::testing::clear();
-    seam::testing::failAt(failure);
+    // Another program writing to the data file holds it meanwhile.
+    std::shared_ptr<Database> other;
+    if (held) {
+        other = Database::openFile(f().file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        other->begin();
+    } else if (full) {
+        files->fullDisk(true);
+    } else {
+        seam::testing::failAt(failure);
+    }
     form->onSave();
-    QCOMPARE(texts(), QStringList{SaveError});
+    QCOMPARE(texts(), QStringList{text});
+    QCOMPARE(seam::testing::shown().first().title, QStringLiteral("خطا"));
+    QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+    if (other)
+        other->rollback();
+    if (files)
+        files->fullDisk(false);
     QCOMPARE(receipts(f()), view ? 1 : 0);
     if (view)
         QCOMPARE(column(f(), id, "Secendw").toInt(), 0);
@@ -865,6 +923,21 @@ void TestEdition1::saveFailureStoresNothing() {
         QCOMPARE(column(f(), id, "Secendw").toInt(), 4000);
 }
 
+// The weighing form's own error (a weight box that holds no number) keeps
+// the text about adding goods and customers.
+void TestEdition1::saveOfNoNumberKeepsItsText() {
+    auto form = shownWindow<edition1::FrmNew>();
+    QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("23456"));
+    child<DataCombo>(form.get(), "DtaC_Kala")->setText(Barley);
+    child<DataCombo>(form.get(), "DtaC_Moshtari")->setText(Ahmadi);
+    m_live = QStringLiteral("خطا");
+    form->on1WReading();
+    seam::testing::clear();
+    form->onSave();
+    QCOMPARE(texts(), QStringList{SaveError});
+    QCOMPARE(receipts(f()), 0);
+}
+
 void TestEdition1::viewMissingReceiptAddsNothing() {
     shared().SelectedReceiptId = 999;
     edition1::FrmView form;
@@ -875,8 +948,42 @@ void TestEdition1::viewMissingReceiptAddsNothing() {
     child<DataCombo>(&form, "DtaC_Moshtari")->setText(Ahmadi);
     child<QLineEdit>(&form, "Txt_1W")->setText(QStringLiteral("5000"));
     form.onSave();
-    QCOMPARE(texts(), QStringList{SaveError});
+    QCOMPARE(texts(), QStringList{ReceiptGone});
     QCOMPARE(receipts(f()), 0);
+}
+
+// A receipt deleted at another station while it is open here: each save
+// says that it no longer exists (not a link failure to try again), and
+// none brings it back.
+void TestEdition1::receiptDeletedMeanwhile_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form, or the second weighing
+    QTest::newRow("view form") << true;
+    QTest::newRow("second weighing") << false;
+}
+
+void TestEdition1::receiptDeletedMeanwhile() {
+    QFETCH(bool, view);
+    const qint64 id = addReceipt(f(), Receipt{});
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        shared().SelectedReceiptId = qint32(id);
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    }
+    m_live = QStringLiteral("4000");
+    form->on2WReading();
+    f().exec(QStringLiteral("DELETE FROM TblMain WHERE id = ?"), {id});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        seam::testing::clear();
+        seam::testing::answer(true); // a zero weight, if asked
+        form->onSave();
+        QCOMPARE(seam::testing::shown().last().text, ReceiptGone);
+        QCOMPARE(seam::testing::shown().last().icon, seam::Icon::Critical);
+        QCOMPARE(receipts(f()), 0);
+    }
+    QCOMPARE(m_refreshes, 0);
 }
 
 // ====================================================================

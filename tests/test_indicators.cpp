@@ -40,6 +40,12 @@ const QString kErrorTitle = QStringLiteral("خطا");
 const QString kError = QStringLiteral("خطا");
 const QString kFillSettings = QStringLiteral("تمامي تنظيمات مقابل را انجام دهيد");
 const QString kFillTest = QStringLiteral("نام نمايشگر و تنظيمات مربوط به آنرا به درستي وارد نماييد");
+const QString kNothingCaptured =
+    QStringLiteral("هنوز داده اي از نمايشگر دريافت نشده است . ابتدا با كليد برقراري ارتباط داده هاي "
+                   "نمايشگر را دريافت كنيد");
+const QString kCopyNoFolder =
+    QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . اين مسير وجود ندارد يا اجازه نوشتن در آن داده نشده "
+                   "است . لطفا مسير ديگري را انتخاب کنيد");
 const QString kCopyRefused =
     QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد");
 const QString kFillBoxes = QStringLiteral("تمامي باکس ها را کامل کنيد");
@@ -575,48 +581,59 @@ void TestIndicators::captureFailuresKeepPortClosed() {
 
 void TestIndicators::captureCopy_data() {
     QTest::addColumn<bool>("captured");
-    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<QString>("target"); // "new", "exists", "no folder"
     QTest::addColumn<bool>("cancelled");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("copy") << true << false << false << false;
-    QTest::newRow("no capture file yet") << false << false << false << true;
-    QTest::newRow("target exists") << true << true << false << true;
-    QTest::newRow("cancelled") << true << false << true << false;
+    QTest::addColumn<QString>("text"); // what the tool says; empty: nothing
+    QTest::addColumn<bool>("asked");   // whether a file name was asked for
+    QTest::newRow("copy") << true << "new" << false << QString() << true;
+    // Nothing to copy yet: no name is asked for, and no file of that name
+    // is blamed.
+    QTest::newRow("no capture file yet") << false << "new" << false << kNothingCaptured << false;
+    QTest::newRow("target exists") << true << "exists" << false << kCopyRefused << true;
+    QTest::newRow("folder gone") << true << "no folder" << false << kCopyNoFolder << true;
+    QTest::newRow("cancelled") << true << "new" << true << QString() << true;
 }
 
 void TestIndicators::captureCopy() {
     QFETCH(bool, captured);
-    QFETCH(bool, targetExists);
+    QFETCH(QString, target);
     QFETCH(bool, cancelled);
-    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    QFETCH(bool, asked);
     Tool t;
     const QByteArray capture("maker\r\n\r\n\r\n - 48\r\n0\r\nports\r\n\r\n");
     if (captured)
         writeFile(FrmTestIndicator::captureFile(), capture);
-    const QString target = t.folder.file("send/capture.TxtBID");
+    const QString file =
+        t.folder.file(target == QLatin1String("no folder") ? "gone/capture.TxtBID" : "send/capture.TxtBID");
     QVERIFY(QDir().mkpath(t.folder.file("send")));
-    if (targetExists)
-        writeFile(target, "keep");
+    if (target == QLatin1String("exists"))
+        writeFile(file, "keep");
     seam::testing::clear();
     if (!cancelled)
-        seam::testing::fileName(target);
+        seam::testing::fileName(file);
 
     t.button("Command4")->click();
     // The tool checks for an existing file itself: the dialog does not ask too.
-    QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::CallerChecks});
+    QCOMPARE(seam::testing::saveDialogs(), asked ? QList<seam::ExistingFile>{seam::ExistingFile::CallerChecks}
+                                                 : QList<seam::ExistingFile>{});
 
-    if (refused) {
-        QCOMPARE(seam::testing::shown().size(), 1);
-        QVERIFY(t.shown(kCopyRefused, QStringLiteral("هشدار"), seam::Icon::Critical));
-    } else {
+    if (text.isEmpty()) {
         QVERIFY(seam::testing::shown().isEmpty());
+    } else {
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown()[0].text, text);
+        if (asked)
+            QVERIFY(t.shown(text, QStringLiteral("هشدار"), seam::Icon::Critical));
+        else
+            QVERIFY(t.shown(text, QStringLiteral("توجه"), seam::Icon::Information));
     }
-    if (targetExists)
-        QCOMPARE(fileBytes(target), QByteArray("keep"));
-    else if (!refused && !cancelled)
-        QCOMPARE(fileBytes(target), capture);
+    if (target == QLatin1String("exists"))
+        QCOMPARE(fileBytes(file), QByteArray("keep"));
+    else if (text.isEmpty() && !cancelled)
+        QCOMPARE(fileBytes(file), capture);
     else
-        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(file));
 }
 
 // The copy of the library holds what the program wrote last, also what is
@@ -883,8 +900,14 @@ void TestIndicators::vanishingDeviceEndsTest_data() {
     QTest::addColumn<QString>("connect");
     QTest::addColumn<QString>("disconnect");
     QTest::addColumn<QString>("status");
-    QTest::newRow("capture") << 0 << "MSComm2" << "Command11" << "Command22" << "Label16";
-    QTest::newRow("live test") << 1 << "MSComm1" << "Command1" << "Command2" << "Label9";
+    QTest::newRow("capture") << 0 << "MSComm2"
+                             << "Command11"
+                             << "Command22"
+                             << "Label16";
+    QTest::newRow("live test") << 1 << "MSComm1"
+                               << "Command1"
+                               << "Command2"
+                               << "Label9";
 }
 void TestIndicators::vanishingDeviceEndsTest() {
     QFETCH(int, tab);

@@ -89,6 +89,7 @@ public:
                 (w->objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<QTabBar *>(w)))
                 continue;
             checkInsideParent(w, window);
+            checkSiblings(w);
             if (auto *l = qobject_cast<QLabel *>(w))
                 checkLabel(l);
             else if (auto *b = qobject_cast<QPushButton *>(w))
@@ -109,6 +110,100 @@ private:
         const QString line = m_where + QStringLiteral(": ") + describe(w) + QStringLiteral(": ") + what;
         if (!faults.contains(line))
             faults << line;
+    }
+
+    // Parts of composite controls (scroll bars, viewports, tab pages, a
+    // combo's line edit) are the control's own business, placed by it.
+    static bool partOfAControl(const QWidget *w) {
+        const QWidget *p = w->parentWidget();
+        return !p || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabWidget *>(p) ||
+               qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) ||
+               p->inherits("QStackedWidget") || p->inherits("QComboBox") || p->inherits("QAbstractSpinBox") ||
+               w->inherits("QScrollBar") || w->inherits("QTabBar") || w->isWindow();
+    }
+
+    // Where a control is seen: a caption without a frame (a label, a flat
+    // button) where its text is, a framed control as a whole. Empty for a
+    // caption without text.
+    static QRect seenRect(const QWidget *w) {
+        auto *label = qobject_cast<const QLabel *>(w);
+        auto *flat = qobject_cast<const QPushButton *>(w);
+        if (flat && !flat->isFlat())
+            flat = nullptr;
+        if (!(label && label->pixmap().isNull()) && !flat)
+            return w->geometry();
+        const QString text = label ? label->text() : flat->text();
+        if (text.trimmed().isEmpty())
+            return {};
+        const Qt::Alignment align = label ? label->alignment() : Qt::AlignCenter;
+        const int flags = int(align) | (label && label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QSize size = QFontMetrics(w->font()).boundingRect(w->contentsRect(), flags, text).size();
+        return QStyle::alignedRect(w->layoutDirection(), align, size.boundedTo(w->contentsRect().size()),
+                                   w->contentsRect())
+            .translated(w->pos());
+    }
+
+    // Two controls of one container that cover each other: one hides a
+    // part of the other (a button over a grid's column, a box over a
+    // caption). Each pair is told once.
+    void checkSiblings(QWidget *w) {
+        if (partOfAControl(w))
+            return;
+        const QRect mine = seenRect(w);
+        if (mine.isEmpty())
+            return;
+        const QObjectList &siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto *other = qobject_cast<QWidget *>(siblings[i]);
+            if (!other || !shownOnScreen(other) || other->objectName().startsWith(QLatin1String("qt_")) ||
+                partOfAControl(other))
+                continue;
+            const QRect theirs = seenRect(other);
+            const QRect both = mine.intersected(theirs);
+            if (both.isEmpty())
+                continue;
+            // A control laid over a container (a button over a tab control,
+            // reachable on every tab) is fine where the container shows
+            // nothing of its own under it.
+            if (isContainer(w) != isContainer(other)) {
+                checkOver(isContainer(w) ? other : w, isContainer(w) ? w : other);
+                continue;
+            }
+            fault(w, QStringLiteral("overlaps %1 by %2x%3 px")
+                         .arg(describe(other))
+                         .arg(both.width())
+                         .arg(both.height()));
+        }
+    }
+
+    // A tab control, a group or a plain frame or widget holding controls.
+    static bool isContainer(const QWidget *w) {
+        const char *type = w->metaObject()->className();
+        return qobject_cast<const QTabWidget *>(w) || qobject_cast<const QGroupBox *>(w) ||
+               ((!qstrcmp(type, "QWidget") || !qstrcmp(type, "QFrame")) &&
+                !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
+    }
+
+    // A control laid over a container covers none of the controls the
+    // container shows.
+    void checkOver(QWidget *control, QWidget *container) {
+        const QRect over = seenRect(control);
+        for (QWidget *inner : container->findChildren<QWidget *>()) {
+            if (!inner->isVisibleTo(container) || inner->objectName().startsWith(QLatin1String("qt_")) ||
+                isContainer(inner) || partOfAControl(inner))
+                continue;
+            const QRect seen = seenRect(inner);
+            if (seen.isEmpty())
+                continue;
+            const QRect there(inner->parentWidget()->mapTo(container->parentWidget(), seen.topLeft()),
+                              seen.size());
+            const QRect both = over.intersected(there);
+            if (!both.isEmpty())
+                fault(control, QStringLiteral("covers %1 by %2x%3 px")
+                                   .arg(describe(inner))
+                                   .arg(both.width())
+                                   .arg(both.height()));
+        }
     }
 
     // A control that reaches past its container (or a window past its

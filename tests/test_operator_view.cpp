@@ -4,12 +4,14 @@
 // typed with the Persian keyboard layout, and signed numbers read left to
 // right.
 
+#include "admin/settings/frm_setting.h"
 #include "edition1/frm_new.h"
 #include "platform/data_combo.h"
 #include "platform/data_grid.h"
 #include "platform/enter_key.h"
 #include "platform/qt_translation.h"
 #include "platform/seams.h"
+#include "platform/station_style.h"
 #include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
@@ -22,8 +24,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -70,6 +74,9 @@ private slots:
     void toolbarPictures_data();
     void toolbarPictures();
     void qtTextsInPersian();
+    void dialogButtonsWithoutIcons();
+    void passwordBoxesShowStars_data();
+    void passwordBoxesShowStars();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
     void enterStaysWithBoxesThatTakeIt();
@@ -92,6 +99,7 @@ private:
 void TestOperatorView::initTestCase() {
     // As at the program's start.
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    installStationStyle();
     installEnterPressesButtons();
 }
 
@@ -191,6 +199,68 @@ void TestOperatorView::qtTextsInPersian() {
     QVERIFY(!dialogButtons.isEmpty());
     for (QAbstractButton *b : dialogButtons)
         QVERIFY2(persian(b->text()), qPrintable(b->text()));
+}
+
+// Buttons of message boxes and of Qt's dialogs show their caption alone,
+// centred, with no icon beside it.
+void TestOperatorView::dialogButtonsWithoutIcons() {
+    // A desktop whose theme puts icons on dialog buttons, as Linux desktops
+    // do (the offscreen platform does not), and the program's start after.
+    class IconsOnButtons : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *returnData) const override {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
+    QApplication::setStyle(new IconsOnButtons(QStringLiteral("Fusion")));
+    installStationStyle();
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("توجه"), QStringLiteral("؟"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    QList<QAbstractButton *> all = box.buttons();
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Close | QDialogButtonBox::Open);
+    all += buttons.buttons();
+    QFileDialog dialog(nullptr, QStringLiteral("ذخيره"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    all += dialog.findChild<QDialogButtonBox *>()->buttons();
+    QCOMPARE(all.size(), 9);
+    for (QAbstractButton *b : all)
+        QVERIFY2(b->icon().isNull(), qPrintable(b->text()));
+}
+
+// Every password box shows "*" for each character typed.
+void TestOperatorView::passwordBoxesShowStars_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("login") << "login"
+                           << "Text1";
+    QTest::newRow("settings, old password") << "settings"
+                                            << "Txt_OldPass";
+    QTest::newRow("settings, new password") << "settings"
+                                            << "Txt_NewPass";
+    QTest::newRow("settings, user's password") << "settings"
+                                               << "pass";
+}
+
+void TestOperatorView::passwordBoxesShowStars() {
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    m_folder = std::make_unique<TestFolder>();
+    shared().UserId = 1;
+    shared().IsAdmin = true;
+    if (window == QLatin1String("login"))
+        m_window = std::make_unique<FrmLogin>();
+    else
+        m_window = std::make_unique<FrmSetting>();
+    auto *edit = child<QLineEdit>(m_window.get(), qPrintable(box));
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    edit->setText(QStringLiteral("1234"));
+    QCOMPARE(edit->displayText(), QStringLiteral("****"));
 }
 
 // ----------------------------------------------------------- Enter key

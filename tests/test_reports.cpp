@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSet>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -892,6 +895,65 @@ private slots:
     }
 
     // --- viewer -------------------------------------------------------------
+
+    // A report opens at the zoom at which its page's width fits the viewer,
+    // with no sideways scrolling, and never enlarged beyond its size; the
+    // zoom buttons then work from there, and the operator's zoom stays.
+    void viewerOpensAtPageWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrower than the page") << 600;
+        QTest::newRow("a little narrower than the page") << 820;
+        QTest::newRow("wider than the page") << 1400;
+    }
+    void viewerOpensAtPageWidth() {
+        QFETCH(int, width);
+        TestFolder f;
+        addMasterData(f);
+        addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+        connectAll(report, f);
+        report.readData();
+
+        ReportViewer viewer;
+        viewer.resize(width, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        QCoreApplication::processEvents();
+        auto *scroll = viewer.findChild<QScrollArea *>(QStringLiteral("pageScrollArea"));
+        auto *pages = viewer.findChild<QWidget *>(QStringLiteral("pageArea"));
+        QVERIFY(scroll && pages);
+        QVERIFY2(pages->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(pages->width()).arg(scroll->viewport()->width())));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const double pageWidth = report.pageSizeMm().width() / 25.4 * pages->logicalDpiX();
+        if (pageWidth + 60 < width) {
+            QCOMPARE(viewer.zoom(), 1.0);
+        } else {
+            QVERIFY(viewer.zoom() < 1.0);
+            // As wide as the viewer allows beside a vertical scroll bar,
+            // not smaller.
+            const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            QVERIFY2(
+                pages->width() >= scroll->viewport()->width() - bar - 10,
+                qPrintable(QStringLiteral("%1 in %2").arg(pages->width()).arg(scroll->viewport()->width())));
+        }
+
+        const double fitted = viewer.zoom();
+        const int before = pages->width();
+        QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
+        QVERIFY(viewer.zoom() > fitted);
+        QVERIFY(pages->width() > before);
+        viewer.resize(width + 200, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(viewer.zoom() > fitted);
+        QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomOutButton")), Qt::LeftButton);
+        QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomOutButton")), Qt::LeftButton);
+        QVERIFY(viewer.zoom() < fitted);
+    }
 
     void viewer() {
         TestFolder f;

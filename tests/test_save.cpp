@@ -91,6 +91,8 @@ private slots:
     void failingWrite_data();
     void failingWrite();
     void failingCheck();
+    void receiptDeletedMeanwhile_data();
+    void receiptDeletedMeanwhile();
     void failedLookupRefusesSave();
     void vehicleTypeWithoutFee();
     void exitAndHelp();
@@ -593,6 +595,42 @@ void TestSave::failingWrite() {
     QCOMPARE(receipts(*m_folder), 1);
     QCOMPARE(column(*m_folder, lastId(*m_folder), QStringLiteral("Compelet")).toInt(), 1);
     QCOMPARE(::counter(), openReceipt ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+// A receipt deleted at another station while it is open here (opened from
+// the main window, or found for its second weighing): each save says that
+// it no longer exists, not a link failure to try again, and none brings it
+// back.
+void TestSave::receiptDeletedMeanwhile_data() {
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("opened from the main window") << true;
+    QTest::newRow("second weighing") << false;
+}
+
+void TestSave::receiptDeletedMeanwhile() {
+    QFETCH(bool, editMode);
+    const qint64 id = addReceipt(*m_folder, m_ids, Receipt());
+    shared().EditMode = editMode;
+    shared().SelectedReceiptId = qint32(id);
+    Form form;
+    if (editMode) {
+        form->onTimer2();
+        form.box(QStringLiteral("Txt_2W"))->setText(QStringLiteral("7000"));
+        form->keep2W();
+    } else {
+        fillVisit(form, QStringLiteral("12340"), QStringLiteral("7000"));
+        QVERIFY(!form->IsNewGhabz);
+    }
+    m_folder->exec(QStringLiteral("DELETE FROM TblMain WHERE id = ?"), {id});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        seam::testing::clear();
+        form->onSave();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().first().text, utf8(kReceiptGone));
+        QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+        QCOMPARE(receipts(*m_folder), 0);
+    }
+    QCOMPARE(m_refreshes, 0);
 }
 
 void TestSave::failingCheck() {

@@ -12,6 +12,7 @@
 #include "station/login/password.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
+#include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
 #include <QCheckBox>
@@ -26,7 +27,12 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -39,6 +45,14 @@ const QString kLoadFailure =
                    "نمايشگرها باشد با فروشگاه اينترنتي تاروند تماس بگيريد ");
 const QString kBackupExists =
     QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد");
+const QString kBackupNoFolder =
+    QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . اين مسير وجود ندارد يا اجازه نوشتن در آن داده نشده "
+                   "است . لطفا مسير ديگري را انتخاب کنيد");
+const QString kBackupDiskFull =
+    QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . فضاي خالي ديسک کافي نيست . لطفا فضاي ديسک را آزاد "
+                   "کنيد يا مسير ديگري را انتخاب کنيد");
+const QString kRestoreInUse =
+    QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي کنيد");
 const QString kNoRestoreRight = QStringLiteral(
     "شما دسترسي لازم جهت  بازکردن فايل پشتيبان را نداريد . لطفا با مدير سيستم خود تماس بگيريد");
 const QString kRestoreQuestion =
@@ -52,6 +66,12 @@ const QString kPortFailure =
 // The models of a fresh library used below.
 const QString kModel5 = QStringLiteral("نمايشگر با وضعيت و ويرگول (اوري)");
 const QString kModel1 = QStringLiteral("نمايشگر ساده (علامت و شش رقم)");
+
+// Closes the data files' connections when it goes: declared after a file
+// layer of the test, it runs before the layer goes.
+struct CloseDataFiles {
+    ~CloseDataFiles() { Database::closeAll(); }
+};
 
 template <typename T> T *child(QWidget *w, const char *name) {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
@@ -327,6 +347,9 @@ private slots:
                                  << "12";
         QTest::newRow("no password") << "علي"
                                      << "";
+        QTest::newRow("name of blanks") << "   "
+                                        << "12";
+        QTest::newRow("name of a tab and a no-break space") << QStringLiteral("\t\u00a0 ") << "12";
     }
     void addUserNeedsNameAndPassword() {
         QFETCH(QString, name);
@@ -345,6 +368,25 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, "user")->text(), name);
         QCOMPARE(child<QLineEdit>(w, "pass")->text(), password);
         QCOMPARE(folder().scalar(QStringLiteral("SELECT count(*) FROM tblkarbar")).toInt(), 1);
+    }
+
+    // An edited name turned into blanks is refused the same way; the
+    // stored name stays.
+    void editUserNeedsAName() {
+        loginUser(folder(), false);
+        const int id = shared().UserId;
+        loginAdmin();
+        FrmSetting *w = open();
+        child<QPushButton>(w, "Edit")->click();
+        child<QLineEdit>(w, "user")->setText(QStringLiteral("  "));
+        child<QPushButton>(w, "Save")->click();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown()[0].text, kUserEmpty);
+        QVERIFY(child<QPushButton>(w, "Save")->isEnabled());
+        QCOMPARE(folder()
+                     .scalar(QStringLiteral("SELECT karbarname FROM tblkarbar WHERE karbarid=?"), {id})
+                     .toString(),
+                 QStringLiteral("اپراتور"));
     }
 
     void addUserStoresRightsAndHashedPassword_data() {
@@ -476,6 +518,29 @@ private slots:
 
     // ----------------------------------------------------------- company
 
+    // The address box is right to left like the one-line boxes: each line
+    // starts at the right, one that starts with a telephone number too, and
+    // so does the cursor of the empty box.
+    void companyAddressIsRightToLeft() {
+        FrmSetting *w = open();
+        auto *address = child<QPlainTextEdit>(w, "Text4");
+        w->findChild<QTabWidget *>()->setCurrentWidget(address->parentWidget());
+        QCoreApplication::processEvents();
+        QVERIFY(address->isVisible());
+        const int right = address->viewport()->width();
+        address->clear();
+        QVERIFY2(address->cursorRect().center().x() > right / 2, "the cursor of the empty box");
+        address->setPlainText(QStringLiteral("021-88776655\nتهران ، خيابان آزادي\n12 متري"));
+        QTextDocument *doc = address->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextLayout *layout = b.layout();
+            QVERIFY(layout && layout->lineCount() > 0);
+            const QRectF line = layout->lineAt(0).naturalTextRect();
+            QVERIFY2(line.right() > doc->textWidth() - 12 && line.left() > doc->textWidth() / 3,
+                     qPrintable(b.text()));
+        }
+    }
+
     void companyDetailsAreSaved() {
         FrmSetting *w = open();
         QCOMPARE(child<QLineEdit>(w, "Text3")->text(), QStringLiteral("نام شركت"));
@@ -583,6 +648,47 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("an older backup"));
         QVERIFY(w->isVisible());
         QVERIFY(w->isEnabled());
+    }
+
+    // A backup that cannot be written for another reason than an existing
+    // name says why, and leaves the window usable for another try.
+    void backupNotWrittenSaysWhy_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing folder") << "missing folder" << kBackupNoFolder;
+        QTest::newRow("folder that is a file") << "file as folder" << kBackupNoFolder;
+        QTest::newRow("full disk") << "full disk" << kBackupDiskFull;
+    }
+    void backupNotWrittenSaysWhy() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        std::optional<BusyFiles> files;
+        if (kind == QLatin1String("full disk")) {
+            Database::closeAll();
+            files.emplace();
+            files->fullDisk(true);
+        }
+        const CloseDataFiles closeBeforeFilesGo;
+        FrmSetting *w = open();
+        QString target = folder().file(QStringLiteral("gone/copy.BDB"));
+        if (kind == QLatin1String("file as folder")) {
+            QFile plain(folder().file(QStringLiteral("plain")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            target = folder().file(QStringLiteral("plain/copy.BDB"));
+        } else if (kind == QLatin1String("full disk")) {
+            target = folder().file(QStringLiteral("copy.BDB"));
+        }
+        seam::testing::clear();
+        seam::testing::fileName(target);
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown()[0].text, text);
+        QCOMPARE(seam::testing::shown()[0].title, QStringLiteral("هشدار"));
+        QCOMPARE(seam::testing::shown()[0].icon, seam::Icon::Critical);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isEnabled());
+        QVERIFY(!w->progressRunning());
     }
 
     void backupCancelledChangesNothing() {
@@ -778,9 +884,10 @@ private slots:
             seam::testing::answer(true);
             child<QPushButton>(w, "Cmd_RunRestore")->click();
             QCOMPARE(seam::testing::shown().size(), 2);
-            QCOMPARE(seam::testing::shown()[1].text,
-                     QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي "
-                                    "کنيد"));
+            QCOMPARE(
+                seam::testing::shown()[1].text,
+                QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي "
+                               "کنيد"));
             QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
             QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
             QVERIFY(w->isVisible());
@@ -788,6 +895,40 @@ private slots:
             QCOMPARE(receipts(folder()), 5);
             QVERIFY(running.step());
             QCOMPARE(running.column(0).toInt(), 2);
+        }
+        seam::testing::clear();
+        seam::testing::fileName(backup);
+        seam::testing::answer(true);
+        child<QPushButton>(m_window, "Cmd_RunRestore")->click();
+        QCOMPARE(seam::testing::shown().size(), 1); // the question only
+        runProgress(m_window);
+        QVERIFY(closedAndGone(m_window));
+        QCOMPARE(receipts(folder()), 3);
+    }
+
+    // Another program that has the data file open (another copy of the
+    // station on it): the restore is refused as the data file in use, not
+    // as a file that is no backup, and goes through once it lets go.
+    void restoreWhileAnotherProgramHoldsTheFile() {
+        addReceipts(folder(), 3);
+        const QString backup = folder().file(QStringLiteral("b.BDB"));
+        Database::open(folder().connStr())->backupTo(backup);
+        addReceipts(folder(), 2);
+        {
+            auto other = Database::openFile(folder().file(QStringLiteral("Data/db.mdb")),
+                                            testDatabasePassword(), false);
+            QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 5);
+            FrmSetting *w = open();
+            seam::testing::fileName(backup);
+            seam::testing::answer(true);
+            child<QPushButton>(w, "Cmd_RunRestore")->click();
+            QCOMPARE(seam::testing::shown().size(), 2);
+            QCOMPARE(seam::testing::shown()[1].text, kRestoreInUse);
+            QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
+            QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->isEnabled());
+            QCOMPARE(receipts(folder()), 5);
         }
         seam::testing::clear();
         seam::testing::fileName(backup);
@@ -905,7 +1046,8 @@ private slots:
         QCOMPARE(hint->isVisible(), shown);
         if (shown)
             QCOMPARE(hint->text(), QStringLiteral("در صورتي که نمايشگر شما در ليست وجود ندارد با شماره ") +
-                                       QChar(0x2066) + telephone + QChar(0x2069) + QStringLiteral(" تماس بگيريد"));
+                                       QChar(0x2066) + telephone + QChar(0x2069) +
+                                       QStringLiteral(" تماس بگيريد"));
     }
 
     void portSaveWritesTheSettingsRow_data() {

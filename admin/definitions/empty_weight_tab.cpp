@@ -15,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 const QString kLoadSource = QStringLiteral("select * from QrFixWeight order by id ");
 const QString kWholeList = QStringLiteral("select * from QrFixWeight  order by id");
@@ -27,7 +29,7 @@ const EmptyWeightPlate SevenDigitPlate = {
 EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, const EmptyWeightPlate &plate)
     : QObject(page), m_source(source), m_isNew(isNew), m_plate(plate), m_page(page) {
     using namespace define;
-    constexpr int gridLeft = 100, gridWidth = 4500, plateWidth = 2600, weightWidth = 1800;
+    constexpr int gridLeft = 100, weightWidth = 1800;
     // Right to left, the boxes and buttons keep their distance from the tab
     // control's right edge, whatever the width of the window it fills (the
     // places below are those of a tab control 9390 twips wide).
@@ -37,6 +39,10 @@ EmptyWeightTab::EmptyWeightTab(QWidget *page, DataControl *source, bool &isNew, 
             right = twips::fromPixels(tabs->width()) - 9390;
             break;
         }
+    // In a narrower tab control the plate column gives up what the buttons
+    // move left, so that the grid ends before the button row begins.
+    const int narrower = std::min(right, 0);
+    const int plateWidth = 2600 + narrower, gridWidth = 4500 + narrower;
     Dtg_empty = grid(QStringLiteral("Dtg_empty"), page, source,
                      {{QStringLiteral("شماره پلاک"), QStringLiteral("PelakID"), plateWidth},
                       {QStringLiteral("وزن خالي"), QStringLiteral("EmptyWeight"), weightWidth}},

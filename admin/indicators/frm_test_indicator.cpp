@@ -1,5 +1,7 @@
 #include "admin/indicators/frm_test_indicator.h"
 
+#include "admin/copy_failure.h"
+
 #include "admin/indicators/tool_controls.h"
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
@@ -290,33 +292,42 @@ void FrmTestIndicator::addCaptureRow() {
     Adodc1->refresh();
 }
 
-void FrmTestIndicator::saveCopy(const QString &filter, const std::function<bool(const QString &)> &copyTo) {
+void FrmTestIndicator::saveCopy(const QString &filter, const std::function<void(const QString &)> &copyTo) {
     const QString name = seam::saveFileName(this, QString(), filter, {}, seam::ExistingFile::CallerChecks);
     if (name.isEmpty())
         return;
     // Never over an existing file; the name is used as the dialog gave it.
-    if (QFileInfo::exists(name) || !copyTo(name))
-        seam::message(
-            this, QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد"),
-            QStringLiteral("هشدار"), seam::Icon::Critical);
+    try {
+        if (QFileInfo::exists(name))
+            throw DataError(QStringLiteral("%1 exists already").arg(name));
+        copyTo(name);
+    } catch (const DataError &e) {
+        copyFailure::show(this, name, e.cause());
+    }
 }
 
 void FrmTestIndicator::onSaveCaptureCopy() {
-    saveCopy(QStringLiteral("Bascule Indicator Data.TxtBID (*.TxtBID)"),
-             [](const QString &target) { return QFile::copy(captureFile(), target); });
+    // Nothing to copy before the first capture: no name is asked for.
+    if (!QFileInfo(captureFile()).isFile()) {
+        seam::message(
+            this,
+            QStringLiteral("هنوز داده اي از نمايشگر دريافت نشده است . ابتدا با كليد برقراري ارتباط داده "
+                           "هاي نمايشگر را دريافت كنيد"),
+            QStringLiteral("توجه"), seam::Icon::Information);
+        return;
+    }
+    saveCopy(QStringLiteral("Bascule Indicator Data.TxtBID (*.TxtBID)"), [](const QString &target) {
+        if (!QFile::copy(captureFile(), target))
+            throw DataError(QStringLiteral("cannot copy the capture file to %1").arg(target),
+                            newFileFailureCause(QFileInfo(target).absolutePath()));
+    });
 }
 
 void FrmTestIndicator::onSaveLibraryCopy() {
-    saveCopy(QStringLiteral("Bascule Indicator Data.MdbBID (*.MdbBID)"), [](const QString &target) {
-        // The library is open and written by this program: a consistent
-        // copy comes from the database itself, not from its file's bytes.
-        try {
-            Database::open(shared().IndicatorConnStr)->backupTo(target);
-            return true;
-        } catch (const DataError &) {
-            return false;
-        }
-    });
+    // The library is open and written by this program: a consistent copy
+    // comes from the database itself, not from its file's bytes.
+    saveCopy(QStringLiteral("Bascule Indicator Data.MdbBID (*.MdbBID)"),
+             [](const QString &target) { Database::open(shared().IndicatorConnStr)->backupTo(target); });
 }
 
 void FrmTestIndicator::onHelp() {

@@ -100,7 +100,7 @@ private:
     bool writeCaptureFile();
     void addCaptureRow();
     // Copies a file to a name from the save dialog, never over an existing file.
-    void saveCopy(const QString &filter, const std::function<bool(const QString &)> &copyTo);
+    void saveCopy(const QString &filter, const std::function<void(const QString &)> &copyTo);
 
     void showTestWeight(const QString &frame);
     void refreshTestModels(const QString &source);

@@ -50,8 +50,8 @@ void checkDataFile(const QString &file, const QString &password) {
 }
 } // namespace
 
-bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password,
-                     QString *error) {
+bool restoreDataFile(const QString &backup, const QString &dataFile, const QString &password, QString *error,
+                     DataError::Cause *cause) {
     const QString temp = dataFile + QStringLiteral(".restore");
     try {
         if (!QFileInfo(backup).isFile())
@@ -71,19 +71,25 @@ bool restoreDataFile(const QString &backup, const QString &dataFile, const QStri
         // program (another copy of it): the new file must not meet that log.
         const QFileInfo log(dataFile + QStringLiteral("-wal"));
         if (log.exists())
-            throw DataError(QStringLiteral("%1 is in use elsewhere").arg(dataFile));
+            throw DataError(QStringLiteral("%1 is in use elsewhere").arg(dataFile), DataError::Cause::InUse);
 
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(temp.toStdWString()),
                                 std::filesystem::path(dataFile.toStdWString()), ec);
+        // The backup has passed its checks: what refuses it now is the data
+        // file, held open by another program (Windows replaces no file that
+        // is open).
         if (ec)
             throw DataError(QStringLiteral("cannot replace %1: %2")
-                                .arg(dataFile, QString::fromLocal8Bit(ec.message().c_str())));
+                                .arg(dataFile, QString::fromLocal8Bit(ec.message().c_str())),
+                            DataError::Cause::InUse);
         return true;
     } catch (const DataError &e) {
         removeWithCompanions(temp);
         if (error)
             *error = e.message();
+        if (cause)
+            *cause = e.cause();
         return false;
     }
 }

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
 
 using setting::place;
 
@@ -229,6 +231,14 @@ void FrmSetting::buildCompanyTab(QWidget *page) {
     Text4 = new QPlainTextEdit(page);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Right to left like the one-line boxes: every line starts at the right,
+    // also one that starts with a telephone number, and so does the cursor
+    // of an empty box.
+    Text4->setLayoutDirection(Qt::RightToLeft);
+    QTextOption lines = Text4->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    Text4->document()->setDefaultTextOption(lines);
     setBackground(Text4, setting::lightYellow());
     place(Text4, 600, 1000, 6200, 2200);
     // At most 255 characters, like the one-line box.
@@ -447,8 +457,10 @@ void FrmSetting::onSaveUser() {
     const QString name = user->text();
     const QString typed = pass->text();
     const bool isNew = m_userState == UserState::New;
-    // A password box with anything but digits in it holds no password.
-    if (name.isEmpty() || (isNew && typed.isEmpty()) || (!typed.isEmpty() && !holdsDigits(typed))) {
+    // A password box with anything but digits in it holds no password; a
+    // name of blanks alone is no name (it would show as an empty line in the
+    // login list).
+    if (name.trimmed().isEmpty() || (isNew && typed.isEmpty()) || (!typed.isEmpty() && !holdsDigits(typed))) {
         seam::message(this, QStringLiteral("نام کاربري و کلمه عبور نمي توانند خالي باشند "),
                       QStringLiteral("خطا"), seam::Icon::Critical);
         return;

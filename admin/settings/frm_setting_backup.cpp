@@ -1,6 +1,7 @@
 // The settings window's database tab: a backup copies the data file to a file
 // of the user's choosing; a restore puts a chosen backup in its place.
 
+#include "admin/copy_failure.h"
 #include "admin/settings/data_file_restore.h"
 #include "admin/settings/frm_setting.h"
 #include "admin/settings/setting_common.h"
@@ -57,20 +58,13 @@ void FrmSetting::onRunBackup() {
     if (target.isEmpty())
         return;
     setEnabled(false);
-    bool copied = false;
     // A backup never overwrites a file; the copy is a complete, consistent
     // copy of the data file, also of what its log has not yet written back.
-    if (!QFileInfo::exists(target)) {
-        try {
-            Database::open(shared().ConnStr)->backupTo(target);
-            copied = true;
-        } catch (const DataError &) {
-        }
-    }
-    if (!copied) {
-        seam::message(
-            this, QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد"),
-            QStringLiteral("هشدار"), seam::Icon::Critical);
+    try {
+        Database::open(shared().ConnStr)->backupTo(target);
+    } catch (const DataError &e) {
+        // An existing name, or why the file could not be written.
+        copyFailure::show(this, target, e.cause());
         setEnabled(true);
         return;
     }
@@ -99,15 +93,18 @@ void FrmSetting::onRunRestore() {
     }
     setEnabled(false);
     const QString password = parseConnectionString(shared().ConnStr).password;
-    if (!restoreDataFile(backup, dataFile(), password)) {
+    DataError::Cause cause = DataError::Cause::Other;
+    if (!restoreDataFile(backup, dataFile(), password, nullptr, &cause)) {
         // The data file is as it was; the user may choose another file, or
-        // try again once the program's work on the data file is done.
-        seam::message(this,
-                      Database::inUse(dataFile())
-                          ? QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا "
-                                           "دوباره سعي کنيد")
-                          : QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
-                      QStringLiteral("خطا"), seam::Icon::Critical);
+        // try again once the work on the data file (of this program or of
+        // another one) is done.
+        seam::message(
+            this,
+            cause == DataError::Cause::InUse || Database::inUse(dataFile())
+                ? QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا "
+                                 "دوباره سعي کنيد")
+                : QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
+            QStringLiteral("خطا"), seam::Icon::Critical);
         setEnabled(true);
         return;
     }

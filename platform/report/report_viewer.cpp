@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -73,6 +74,9 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.25;
 constexpr double kMaxZoom = 4.0;
+// What the page area puts beside a sheet: the gap on each side and the
+// sheet's shadow.
+constexpr int kBesideSheet = 2 * 12 + 3;
 
 // The system's print dialog. Tests never reach it: in test mode it answers
 // "cancelled" without showing anything.
@@ -136,14 +140,47 @@ void ReportViewer::setReportSource(Report *report) {
 void ReportViewer::viewReport() {
     m_shown = (m_report && m_report->pageCount() > 0) ? m_report : nullptr;
     m_pages->setPages(m_shown, m_zoom);
+    fitPageWidth();
     m_scroll->ensureVisible(0, 0);
     updateButtons();
 }
 
 void ReportViewer::setZoom(double zoom) {
+    m_zoomChosen = true;
+    applyZoom(zoom);
+}
+
+void ReportViewer::applyZoom(double zoom) {
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     m_pages->setPages(m_shown, m_zoom);
     updateButtons();
+}
+
+double ReportViewer::fitZoom(int viewportWidth, double pageWidth) {
+    if (pageWidth <= 0)
+        return 1.0;
+    return std::clamp((viewportWidth - kBesideSheet) / pageWidth, kMinZoom, 1.0);
+}
+
+void ReportViewer::fitPageWidth() {
+    if (m_zoomChosen || !m_shown || !isVisible())
+        return;
+    // The room beside the vertical scroll bar, which a page taller than the
+    // viewer always brings.
+    const int room =
+        m_scroll->maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double pageWidth = m_shown->pageSizeMm().width() / 25.4 * m_pages->logicalDpiX();
+    applyZoom(fitZoom(room, pageWidth));
+}
+
+void ReportViewer::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    fitPageWidth();
+}
+
+void ReportViewer::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitPageWidth();
 }
 
 void ReportViewer::zoomIn() { setZoom(m_zoom * kZoomStep); }

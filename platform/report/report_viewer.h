@@ -31,7 +31,14 @@ public:
     Report *shownReport() const { return m_shown; }
 
     double zoom() const { return m_zoom; }
+    // The operator's zoom; from then on the viewer keeps it.
     void setZoom(double zoom);
+
+    // The zoom at which a page pageWidth pixels wide at zoom 1, with the
+    // gaps beside it, fits a viewport viewportWidth pixels wide: never above
+    // 1 (a page is not enlarged beyond its size on a wide screen) and never
+    // below the smallest zoom.
+    static double fitZoom(int viewportWidth, double pageWidth);
 
 public slots:
     void zoomIn();
@@ -41,12 +48,21 @@ public slots:
     // Asks for a file name (seam::saveFileName), then writes the PDF.
     void saveAsPdf();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void updateButtons();
+    // Until the operator zooms, the shown report opens at the zoom at which
+    // its page's width fits the viewer.
+    void fitPageWidth();
+    void applyZoom(double zoom);
 
     Report *m_report = nullptr;
     Report *m_shown = nullptr;
     double m_zoom = 1.0;
+    bool m_zoomChosen = false;
     QPushButton *m_zoomIn = nullptr;
     QPushButton *m_zoomOut = nullptr;
     QPushButton *m_print = nullptr;

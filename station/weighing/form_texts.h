@@ -40,6 +40,15 @@ inline constexpr const char *kWeightNotNumber =
     "وزن ثبت شده در باكس وزن ها عدد نيست . لطفا وزن را دوباره از باسكول بخوانيد";
 inline constexpr const char *kSaveFailed =
     "خطايي در اتصال به بانك اطلاعات صورت گرفته است . قبض ثبت نشد ، لطفا دوباره سعي كنيد";
+// A save that stored nothing, by its cause.
+inline constexpr const char *kSaveFailedInUse =
+    "بانك اطلاعات در اختيار برنامه ديگري است . قبض ثبت نشد ، لطفا دوباره سعي كنيد";
+inline constexpr const char *kSaveFailedDiskFull =
+    "فضاي خالي ديسك كافي نيست . قبض ثبت نشد ، لطفا فضاي ديسك را آزاد كنيد و دوباره سعي كنيد";
+inline constexpr const char *kSaveFailedNotWritable =
+    "اجازه نوشتن در بانك اطلاعات داده نشده است . قبض ثبت نشد ، لطفا با مدير سيستم خود تماس بگيريد";
+inline constexpr const char *kReceiptGone =
+    "اين قبض ديگر در بانك اطلاعات وجود ندارد و ممكن است از ايستگاه ديگري حذف شده باشد . تغييرات ثبت نشد";
 inline constexpr const char *kLookupFailed =
     "قبض اين پلاك از بانك اطلاعات خوانده نشد و قبض ثبت نشد . لطفا شماره پلاك را دوباره وارد كنيد";
 } // namespace weighingTexts

@@ -11,6 +11,7 @@
 #include "station/shared_state.h"
 #include "station/weighing/form_texts.h"
 #include "station/weighing/frm_new.h"
+#include "station/weighing/save_failure.h"
 #include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 
@@ -138,9 +139,8 @@ bool FrmNew::chosenRowsExist() {
                 return false;
             }
         }
-    } catch (const DataError &) {
-        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle),
-                      seam::Icon::Critical);
+    } catch (const DataError &e) {
+        weighing::showSaveFailed(this, e.cause());
         return false;
     }
     return true;
@@ -165,6 +165,9 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
         }
         const QVariant firstw = Weight1W.value(), datefw = Date1W.value(), timefw = Time1W.value();
         Recordset &rs = Adodc1->recordset();
+        // The receipt to change may have been deleted at another station.
+        if (!adding && rs.isEmpty())
+            throw DataError(QStringLiteral("the receipt is no longer stored"), DataError::Cause::RowGone);
         const qint64 existing = adding ? 0 : rs.integer(QStringLiteral("id"));
 
         rs.updateInTransaction(
@@ -198,11 +201,13 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
                 seam::failurePoint("saved receipt");
                 *id = adding ? row.integer(QStringLiteral("id")) : existing;
             });
-    } catch (const std::exception &) {
+    } catch (const DataError &e) {
         // Nothing is stored and the form keeps every input: the operator
         // can save again once the data file answers.
-        seam::message(this, QString::fromUtf8(kSaveFailed), QString::fromUtf8(kErrorTitle),
-                      seam::Icon::Critical);
+        weighing::showSaveFailed(this, e.cause());
+        return false;
+    } catch (const std::exception &) {
+        weighing::showSaveFailed(this, DataError::Cause::Other);
         return false;
     }
     // Counted once the receipt is really stored.

@@ -9,6 +9,7 @@
 //     busy.refuse(2);          // the next two shared locks answer busy
 //     ... open a data file ...
 //     busy.refused()           // how many were answered busy
+//     busy.fullDisk(true);     // writes fail as on a disk without room
 //
 // Close the connections opened meanwhile before the object goes.
 
@@ -27,6 +28,7 @@ public:
         s_vfs.xSleep = sleep;
         s_refuse = 0;
         s_refused = 0;
+        s_full = false;
         sqlite3_vfs_register(&s_vfs, 1);
     }
     ~BusyFiles() {
@@ -39,6 +41,9 @@ public:
     // The next n shared locks answer busy; n < 0: every one from now on.
     void refuse(int n) { s_refuse = n; }
     int refused() const { return s_refused; }
+    // Every write from now on fails as on a full disk (true), or goes
+    // through again (false).
+    void fullDisk(bool full) { s_full = full; }
 
 private:
     struct File {
@@ -77,11 +82,14 @@ private:
     static inline sqlite3_vfs s_vfs{};
     static inline int s_refuse = 0;
     static inline int s_refused = 0;
+    static inline bool s_full = false;
     static inline const sqlite3_io_methods s_methods = {
         3,
         close,
         [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return m(f)->xRead(real(f), b, n, o); },
-        [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return m(f)->xWrite(real(f), b, n, o); },
+        [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+            return s_full ? SQLITE_FULL : m(f)->xWrite(real(f), b, n, o);
+        },
         [](sqlite3_file *f, sqlite3_int64 size) { return m(f)->xTruncate(real(f), size); },
         [](sqlite3_file *f, int flags) { return m(f)->xSync(real(f), flags); },
         [](sqlite3_file *f, sqlite3_int64 *size) { return m(f)->xFileSize(real(f), size); },

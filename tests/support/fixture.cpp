@@ -5,6 +5,7 @@
 #include "platform/program_folder.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
+#include "platform/station_style.h"
 #include "station/data_files.h"
 #include "station/shared_state.h"
 
@@ -72,6 +73,7 @@ TestFolder::TestFolder(int edition)
     shared().ConnStr = connStr();
     shared().IndicatorConnStr = indicatorConnStr();
     installInterfaceFont();
+    installStationStyle();
 }
 
 TestFolder::~TestFolder()
