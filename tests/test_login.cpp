@@ -443,6 +443,8 @@ private slots:
         {
             LoginWindow w;
             expectShown(FrmLogin::unwritableFileText(path), kDataFileTitle, seam::Icon::Critical);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(seam::testing::shown()[0].text.contains(QDir::toNativeSeparators(path)));
             QVERIFY(w.window()->isVisible());
             QCOMPARE(w.list()->count(), 0);
