@@ -140,9 +140,12 @@ void FrmLogin::showDataFileError() {
 }
 
 QString FrmLogin::unwritableFileText(const QString &file) {
-    return QStringLiteral("امکان نوشتن در اين فايل وجود ندارد :\n") + QDir::toNativeSeparators(file) +
-           QStringLiteral("\nتا اجازه نوشتن در آن داده نشود ، ورود به برنامه ممکن نيست . لطفا با مدير سيستم "
-                          "خود تماس بگيريد");
+    // The path on a line of its own, read left to right but placed at the
+    // right like the lines around it.
+    return QStringLiteral("امکان نوشتن در اين فايل وجود ندارد :\n\u200F\u202A") +
+           QDir::toNativeSeparators(file) +
+           QStringLiteral("\u202C\nتا اجازه نوشتن در آن داده نشود ، ورود به برنامه ممکن نيست . لطفا با مدير "
+                          "سيستم خود تماس بگيريد");
 }
 
 void FrmLogin::start() {
