@@ -22,6 +22,9 @@
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -92,6 +95,11 @@ int rightsChild(const QString &folder, const QString &password) {
         const uid_t nobody = 65534;
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0)
             return 3;
+            // A change of user makes the process one that may not be traced,
+            // which a leak checker in it needs to do to itself.
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_DUMPABLE, 1);
+#endif
     }
 #endif
     const QString data = QDir(folder).filePath(QStringLiteral("Data"));
