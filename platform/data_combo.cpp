@@ -7,7 +7,8 @@
 #include <QLineEdit>
 
 namespace {
-QString valueText(const QVariant &v) {
+QString valueText(const QVariant &v)
+{
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double) {
@@ -19,7 +20,8 @@ QString valueText(const QVariant &v) {
 }
 } // namespace
 
-int DataCombo::rowOfText(const QString &text) const {
+int DataCombo::rowOfText(const QString &text) const
+{
     // The row of exactly that text first; else the first row whose text is
     // the same name typed with the other yeh or kaf.
     const int exact = m_texts.indexOf(text);
@@ -31,7 +33,8 @@ int DataCombo::rowOfText(const QString &text) const {
     return -1;
 }
 
-DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent) {
+DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
+{
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
     if (style == Editable) {
@@ -43,7 +46,8 @@ DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QCombo
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DataCombo::onIndex);
 }
 
-void DataCombo::setRowSource(DataControl *source) {
+void DataCombo::setRowSource(DataControl *source)
+{
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
@@ -51,7 +55,8 @@ void DataCombo::setRowSource(DataControl *source) {
         connect(m_source, &DataControl::refreshed, this, &DataCombo::onSourceRefreshed);
 }
 
-void DataCombo::onSourceRefreshed() {
+void DataCombo::onSourceRefreshed()
+{
     // A refresh that failed (the file busy past its wait, a table gone)
     // leaves its source closed: the list keeps the rows it showed and its
     // choice, rather than being emptied under the operator.
@@ -67,7 +72,8 @@ void DataCombo::onSourceRefreshed() {
     }
 }
 
-QString DataCombo::text() const {
+QString DataCombo::text() const
+{
     if (isEditable())
         return currentText();
     return m_chosen >= 0 && m_chosen < m_texts.size() ? m_texts[m_chosen] : QString();
@@ -75,7 +81,8 @@ QString DataCombo::text() const {
 
 QString DataCombo::boundText() const { return m_chosen >= 0 ? m_bound.value(m_chosen) : QString(); }
 
-void DataCombo::setText(const QString &text) {
+void DataCombo::setText(const QString &text)
+{
     const int i = rowOfText(text);
     if (isEditable()) {
         if (currentText() == text) {
@@ -93,7 +100,8 @@ void DataCombo::setText(const QString &text) {
     }
 }
 
-void DataCombo::reload() {
+void DataCombo::reload()
+{
     // The rows are read aside and swapped in only when all of them were
     // read: a failure part way leaves the list, its items and its choice
     // as they were.
@@ -124,7 +132,8 @@ void DataCombo::reload() {
     m_loading = false;
 }
 
-void DataCombo::refresh() {
+void DataCombo::refresh()
+{
     const QString shown = text();
     reload();
     m_loading = true;
@@ -143,7 +152,8 @@ void DataCombo::refresh() {
     }
 }
 
-void DataCombo::onEditText(const QString &text) {
+void DataCombo::onEditText(const QString &text)
+{
     if (m_loading)
         return;
     // A row picked from the list keeps its own index, even when an earlier
@@ -157,7 +167,8 @@ void DataCombo::onEditText(const QString &text) {
     }
 }
 
-void DataCombo::onIndex(int index) {
+void DataCombo::onIndex(int index)
+{
     if (m_loading)
         return;
     m_chosen = index;
