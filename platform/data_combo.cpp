@@ -57,6 +57,11 @@ void DataCombo::setRowSource(DataControl *source)
 
 void DataCombo::onSourceRefreshed()
 {
+    // A refresh that failed (the file busy past its wait, a table gone)
+    // leaves its source closed: the list keeps the rows it showed and its
+    // choice, rather than being emptied under the operator.
+    if (!m_source || !m_source->isOpen())
+        return;
     // A slot must not let a failure through to the data control's signal.
     // The rows that cannot be read now (the file busy, failing or replaced)
     // leave the list as it was; the next refresh reads them again.

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-constexpr int kMaxBlocks = 64;  // rows kept in memory: at most 64 blocks
+constexpr int kMaxBlocks = 64; // rows kept in memory: at most 64 blocks
 // A source that can only be read from its top, read on from the block
 // before, reads this many blocks at once: a pick list read from top to
 // bottom costs a query or two, not one per block (each of which may sort the
@@ -241,8 +241,7 @@ bool isViewKey(Database &db, const QString &view, const QString &name) {
 
 // ---------------------------------------------------------------- DataControl
 
-DataControl::DataControl(const QString &name, QObject *parent) : QObject(parent), m_rs(*this)
-{
+DataControl::DataControl(const QString &name, QObject *parent) : QObject(parent), m_rs(*this) {
     setObjectName(name);
 }
 
@@ -252,15 +251,13 @@ void DataControl::setConnectionString(const QString &connStr) { m_connStr = conn
 
 void DataControl::setRecordSource(const QString &sql) { m_source = sql; }
 
-Database &DataControl::database()
-{
+Database &DataControl::database() {
     if (!m_db)
         m_db = Database::open(m_connStr);
     return *m_db;
 }
 
-void DataControl::parseSource()
-{
+void DataControl::parseSource() {
     m_table.clear();
     m_keyedSource.clear();
     m_keyedSelect.clear();
@@ -275,7 +272,8 @@ void DataControl::parseSource()
     // A source over one table ("select <list> from <table> [where ...]
     // [order by ...]") can be written back: fetch its rowid along.
     static const QRegularExpression simple(
-        QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\s(?:where|order)\\b.*)?$"),
+        QStringLiteral(
+            "^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\s(?:where|order)\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = simple.match(m_activeSource);
     if (!m.hasMatch())
@@ -339,8 +337,7 @@ void DataControl::parseSource()
     m_keyDescending = shape.descending;
 }
 
-void DataControl::refresh()
-{
+void DataControl::refresh() {
     m_open = false;
     m_rs.reset();
     m_activeSource = m_source.trimmed();
@@ -380,8 +377,7 @@ QString DataControl::fetchSource() const { return m_keyedSource.isEmpty() ? m_ac
 
 // ------------------------------------------------------------------ Recordset
 
-void Recordset::reset()
-{
+void Recordset::reset() {
     m_columns.clear();
     m_columnIndex.clear();
     m_columnsKnown = false;
@@ -397,16 +393,14 @@ void Recordset::reset()
     m_hasDetached = false;
 }
 
-void Recordset::invalidateRows()
-{
+void Recordset::invalidateRows() {
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
     m_count = -1;
 }
 
-void Recordset::ensureColumns()
-{
+void Recordset::ensureColumns() {
     if (m_columnsKnown)
         return;
     if (m_owner.m_activeSource.isEmpty())
@@ -451,8 +445,7 @@ void Recordset::ensureColumns()
     m_blockOrder.append(0);
 }
 
-long Recordset::recordCount()
-{
+long Recordset::recordCount() {
     if (!m_owner.m_open)
         return 0;
     if (m_count < 0)
@@ -557,8 +550,7 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     return loaded;
 }
 
-const Recordset::Row *Recordset::rowAt(long row)
-{
+const Recordset::Row *Recordset::rowAt(long row) {
     if (row < 0 || !m_owner.m_open)
         return nullptr;
     const long block = row / DataControl::BlockSize;
@@ -590,8 +582,7 @@ const Recordset::Row *Recordset::rowAt(long row)
     return &it->second[inBlock];
 }
 
-bool Recordset::isEmpty()
-{
+bool Recordset::isEmpty() {
     if (!m_owner.m_open)
         return true;
     if (m_count >= 0)
@@ -599,8 +590,7 @@ bool Recordset::isEmpty()
     return rowAt(0) == nullptr;
 }
 
-bool Recordset::eof()
-{
+bool Recordset::eof() {
     if (m_hasDetached || m_adding)
         return false;
     return m_pos < 0 || rowAt(m_pos) == nullptr;
@@ -608,8 +598,7 @@ bool Recordset::eof()
 
 bool Recordset::bof() { return eof(); }
 
-void Recordset::move(long row)
-{
+void Recordset::move(long row) {
     m_hasDetached = false;
     m_adding = false;
     m_changes.clear();
@@ -626,13 +615,12 @@ void Recordset::moveFirst() { move(0); }
 
 void Recordset::moveLast() { move(recordCount() - 1); }
 
-void Recordset::moveNext()
-{
+void Recordset::moveNext() {
     if (m_pos < 0)
         return;
     if (m_pos + 1 >= recordCount()) {
         m_hasDetached = false;
-        m_pos = recordCount();  // after the last row
+        m_pos = recordCount(); // after the last row
         emit m_owner.currentChanged(-1);
         return;
     }
@@ -641,8 +629,7 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious() { move(m_pos > 0 ? m_pos - 1 : 0); }
 
-QStringList Recordset::fieldNames()
-{
+QStringList Recordset::fieldNames() {
     ensureColumns();
     QStringList names = m_columns;
     if (!m_owner.m_keyedSource.isEmpty() && !names.isEmpty())
@@ -650,8 +637,7 @@ QStringList Recordset::fieldNames()
     return names;
 }
 
-int Recordset::columnIndex(const QString &name)
-{
+int Recordset::columnIndex(const QString &name) {
     ensureColumns();
     const auto it = m_columnIndex.constFind(name.toLower());
     if (it == m_columnIndex.constEnd() || name.toLower() == kRowIdColumn)
@@ -659,14 +645,12 @@ int Recordset::columnIndex(const QString &name)
     return it.value();
 }
 
-bool Recordset::hasField(const QString &name)
-{
+bool Recordset::hasField(const QString &name) {
     ensureColumns();
     return m_columnIndex.contains(name.toLower()) && name.toLower() != kRowIdColumn;
 }
 
-QVariant Recordset::field(const QString &name)
-{
+QVariant Recordset::field(const QString &name) {
     const int col = columnIndex(name);
     const auto change = m_changes.constFind(name.toLower());
     if (change != m_changes.constEnd())
@@ -681,8 +665,7 @@ QVariant Recordset::field(const QString &name)
     return row->value(col);
 }
 
-double Recordset::number(const QString &name)
-{
+double Recordset::number(const QString &name) {
     const QVariant v = field(name);
     if (v.isNull())
         throw DataError(QStringLiteral("field %1 is empty").arg(name));
@@ -693,16 +676,14 @@ double Recordset::number(const QString &name)
     return d;
 }
 
-qint64 Recordset::integer(const QString &name)
-{
+qint64 Recordset::integer(const QString &name) {
     const std::optional<qint64> v = roundedInt64(number(name));
     if (!v)
         throw DataError(QStringLiteral("field %1 is out of range").arg(name));
     return *v;
 }
 
-QString Recordset::text(const QString &name)
-{
+QString Recordset::text(const QString &name) {
     const QVariant v = field(name);
     if (v.isNull())
         throw DataError(QStringLiteral("field %1 is empty").arg(name));
@@ -716,26 +697,24 @@ QString Recordset::text(const QString &name)
     return v.toString();
 }
 
-QVariant Recordset::value(long row, int column)
-{
+QVariant Recordset::value(long row, int column) {
     const Row *r = rowAt(row);
     if (!r)
         return QVariant();
     if (!m_owner.m_keyedSource.isEmpty())
-        ++column;  // skip the hidden rowid
+        ++column; // skip the hidden rowid
     return r->value(column);
 }
 
-void Recordset::requireTable(const char *operation)
-{
+void Recordset::requireTable(const char *operation) {
     if (!m_owner.m_open)
         throw DataError(QStringLiteral("%1: the record set is closed").arg(QLatin1String(operation)));
     if (m_owner.m_table.isEmpty())
-        throw DataError(QStringLiteral("%1: the record source is not one table").arg(QLatin1String(operation)));
+        throw DataError(
+            QStringLiteral("%1: the record source is not one table").arg(QLatin1String(operation)));
 }
 
-void Recordset::setField(const QString &name, const QVariant &value)
-{
+void Recordset::setField(const QString &name, const QVariant &value) {
     requireTable("change a field");
     const int col = columnIndex(name);
     if (!m_adding) {
@@ -750,21 +729,18 @@ void Recordset::setField(const QString &name, const QVariant &value)
     m_changes.insert(m_columns[col].toLower(), value);
 }
 
-void Recordset::addNew()
-{
+void Recordset::addNew() {
     requireTable("add a row");
     m_adding = true;
     m_changes.clear();
 }
 
-void Recordset::cancelUpdate()
-{
+void Recordset::cancelUpdate() {
     m_adding = false;
     m_changes.clear();
 }
 
-void Recordset::update()
-{
+void Recordset::update() {
     requireTable("write a row");
     if (!m_adding && m_changes.isEmpty())
         return;
@@ -774,6 +750,12 @@ void Recordset::update()
     // writes it a second time). Inside a caller's transaction the caller
     // commits, and tells of the change once it has.
     const bool own = !db.inTransaction();
+    // What a failed write goes back to: the row current before it and the
+    // changes still to write, so that a retry writes them to that same row.
+    const HeldRow before = heldRow();
+    const bool wasAdding = m_adding;
+    const QHash<QString, QVariant> changes = m_changes;
+    const qint64 editRowId = m_editRowId;
     if (own)
         db.begin();
     try {
@@ -783,7 +765,10 @@ void Recordset::update()
     } catch (...) {
         if (own) {
             db.rollback();
-            forgetWrittenRow();
+            restoreHeldRow(before);
+            m_adding = wasAdding;
+            m_changes = changes;
+            m_editRowId = editRowId;
         }
         throw;
     }
@@ -793,8 +778,7 @@ void Recordset::update()
         m_changePending = true;
 }
 
-void Recordset::writeRow(Database &db)
-{
+void Recordset::writeRow(Database &db) {
     QStringList cols;
     QVariantList values;
     for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
@@ -821,8 +805,8 @@ void Recordset::writeRow(Database &db)
         for (const QString &c : cols)
             sets << c + QStringLiteral("=?");
         values << rowid;
-        const QString sql =
-            QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?").arg(m_owner.m_table, sets.join(QLatin1Char(',')));
+        const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?")
+                                .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
         const int changed = db.execute(sql, values);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
@@ -849,22 +833,26 @@ void Recordset::writeRow(Database &db)
     m_hasDetached = true;
 }
 
-void Recordset::forgetWrittenRow()
-{
+Recordset::HeldRow Recordset::heldRow() const { return {m_detached, m_hasDetached}; }
+
+void Recordset::restoreHeldRow(const HeldRow &before) {
     // A row read back inside a transaction that was rolled back is not
-    // stored: the rows are read again from the file.
-    if (m_hasDetached) {
-        m_hasDetached = false;
-        m_detached.clear();
+    // stored. The current row is the one current before the failed write:
+    // the row an earlier, stored write held aside stays (the rows at its
+    // position may be others by now), and the rows are read again from the
+    // file.
+    if (m_hasDetached || before.held) {
+        m_detached = before.row;
+        m_hasDetached = before.held;
         invalidateRows();
     }
     m_changePending = false;
 }
 
 void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill,
-                                    const std::function<void(Recordset &)> &written)
-{
+                                    const std::function<void(Recordset &)> &written) {
     Database &db = m_owner.database();
+    const HeldRow before = heldRow();
     db.begin();
     try {
         fill(*this);
@@ -875,7 +863,7 @@ void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill
     } catch (...) {
         cancelUpdate();
         db.rollback();
-        forgetWrittenRow();
+        restoreHeldRow(before);
         throw;
     }
     // Windows that show the rows read them once the row is stored.
@@ -883,14 +871,14 @@ void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill
         emit m_owner.rowChanged(m_pos);
 }
 
-void Recordset::deleteCurrent()
-{
+void Recordset::deleteCurrent() {
     requireTable("delete a row");
     const Row *row = m_hasDetached ? &m_detached : rowAt(m_pos);
     if (!row || m_adding)
         throw DataError(QStringLiteral("no current row"));
     const qint64 rowid = row->value(0).toLongLong();
-    m_owner.database().execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
+    m_owner.database().execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table),
+                               {rowid});
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();

@@ -25,12 +25,12 @@ public:
     long recordCount();
     // True when the query found nothing; fetches at most one row.
     bool isEmpty();
-    bool eof();  // the current position is after the last row (or none)
+    bool eof(); // the current position is after the last row (or none)
     bool bof();
 
     // The 0-based index of the current row; -1 when there is none.
     long position() const { return m_pos; }
-    void move(long row);  // clamps to the rows; -1 = none
+    void move(long row); // clamps to the rows; -1 = none
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -83,16 +83,23 @@ private:
     void requireTable(const char *operation);
     void invalidateRows();
     void writeRow(Database &db);
-    void forgetWrittenRow();
+    // The row written last and held aside as the current row, if any.
+    struct HeldRow {
+        Row row;
+        bool held = false;
+    };
+    HeldRow heldRow() const;
+    // After a failed write: the current row is again the one before it.
+    void restoreHeldRow(const HeldRow &before);
 
     DataControl &m_owner;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex;  // lower-case name -> column
+    QHash<QString, int> m_columnIndex; // lower-case name -> column
     bool m_columnsKnown = false;
     long m_count = -1;
     long m_pos = -1;
-    std::map<long, QVector<Row>> m_blocks;  // block number -> rows
-    QList<long> m_blockOrder;               // least recently used first
+    std::map<long, QVector<Row>> m_blocks; // block number -> rows
+    QList<long> m_blockOrder;              // least recently used first
     // For a source ordered by a unique key: the keys of the first and last
     // row of every block read since the refresh, so that a neighbouring
     // block is read from there on.
@@ -102,11 +109,11 @@ private:
     std::map<long, Bounds> m_bounds;
     int m_keyColumn = -1; // the key's place in a row; -1 when not keyed
     bool m_adding = false;
-    QHash<QString, QVariant> m_changes;     // lower-case name -> value
-    qint64 m_editRowId = 0;                 // the row the changes are for
-    Row m_detached;                         // the row just written, current until the next move
+    QHash<QString, QVariant> m_changes; // lower-case name -> value
+    qint64 m_editRowId = 0;             // the row the changes are for
+    Row m_detached;                     // the row just written, current until the next move
     bool m_hasDetached = false;
-    bool m_changePending = false;           // written inside a caller's transaction, not yet told
+    bool m_changePending = false; // written inside a caller's transaction, not yet told
 };
 
 class DataControl : public QObject {
@@ -135,9 +142,9 @@ public:
     static constexpr int BlockSize = 32;
 
 signals:
-    void refreshed();                 // new rows after refresh()
-    void currentChanged(long row);    // the current row moved
-    void rowChanged(long row);        // a row's values were written
+    void refreshed();              // new rows after refresh()
+    void currentChanged(long row); // the current row moved
+    void rowChanged(long row);     // a row's values were written
 
 private:
     friend class Recordset;

@@ -2,6 +2,7 @@
 
 #include "platform/persian_names.h"
 #include "platform/seams.h"
+#include "platform/writable_files.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -18,23 +19,20 @@
 
 namespace {
 struct Registry {
-    QHash<QString, std::shared_ptr<Database>> byKey;  // canonical file + password
+    QHash<QString, std::shared_ptr<Database>> byKey; // canonical file + password
 };
-Registry &registry()
-{
+Registry &registry() {
     static Registry r;
     return r;
 }
 
-QString canonical(const QString &file)
-{
+QString canonical(const QString &file) {
     const QFileInfo fi(file);
     const QString c = fi.canonicalFilePath();
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
-QString unquote(QString v)
-{
+QString unquote(QString v) {
     v = v.trimmed();
     if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
         v = v.mid(1, v.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
@@ -67,6 +65,16 @@ sqlite3 *keyedHandle(const QString &file, const QString &password, int flags, in
         *code = rc;
     if (rc != SQLITE_OK) {
         *why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    // A file the engine may not write it opens for reading only. Refused
+    // before the first read, which would make the log's index beside it
+    // with the file's modes, unusable for a later run.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1) {
+        *why = QStringLiteral("the file cannot be written");
+        if (code)
+            *code = SQLITE_READONLY;
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -108,6 +116,13 @@ quint64 nextOpenSerial() {
 sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     if (!create && !QFileInfo(file).isFile())
         throw DataError(QStringLiteral("data file missing: %1").arg(file));
+    // Nothing is opened, and so nothing made beside the file, while the file,
+    // a companion of it or its folder cannot be written.
+    if (!create) {
+        const QString unwritable = writableFiles::firstUnwritable({file});
+        if (!unwritable.isEmpty())
+            throw DataError(QStringLiteral("cannot open %1: %2 cannot be written").arg(file, unwritable));
+    }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     QString why;
     int code = SQLITE_OK;
@@ -121,8 +136,8 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     }
     if (!db)
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
-    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian,
-                                    nullptr) != SQLITE_OK) {
+    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian, nullptr) !=
+        SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
@@ -162,8 +177,7 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
 }
 } // namespace
 
-ConnectionInfo parseConnectionString(const QString &connStr)
-{
+ConnectionInfo parseConnectionString(const QString &connStr) {
     ConnectionInfo info;
     // Split on ';' outside double quotes.
     QStringList parts;
@@ -197,8 +211,7 @@ ConnectionInfo parseConnectionString(const QString &connStr)
 namespace {
 // A value that would not survive the split on ';' (a folder may hold one as
 // well as a password) goes in double quotes.
-QString quoteValue(const QString &value)
-{
+QString quoteValue(const QString &value) {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && value == value.trimmed())
         return value;
     const QString doubled = QString(value).replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -206,22 +219,19 @@ QString quoteValue(const QString &value)
 }
 } // namespace
 
-QString makeConnectionString(const QString &file, const QString &password)
-{
+QString makeConnectionString(const QString &file, const QString &password) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoteValue(file) +
            QStringLiteral(";Jet OLEDB:Database Password=") + quoteValue(password) + QLatin1Char(';');
 }
 
-Database::~Database()
-{
+Database::~Database() {
     // A statement still alive keeps the connection until it is finalized;
     // the engine closes it then.
     if (m_db)
         sqlite3_close_v2(m_db);
 }
 
-std::shared_ptr<Database> Database::open(const QString &connStr)
-{
+std::shared_ptr<Database> Database::open(const QString &connStr) {
     const ConnectionInfo info = parseConnectionString(connStr);
     if (info.dataSource.isEmpty())
         throw DataError(QStringLiteral("no data source in the connection string"));
@@ -232,7 +242,7 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
         return it.value();
     sqlite3 *h = openHandle(info.dataSource, info.password, false);
     if (it != map.end()) {
-        it.value()->m_db = h;  // reopened after closeFile()
+        it.value()->m_db = h; // reopened after closeFile()
         it.value()->m_openSerial = nextOpenSerial();
         it.value()->m_counts.clear();
         return it.value();
@@ -244,8 +254,7 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
     return db;
 }
 
-std::shared_ptr<Database> Database::openFile(const QString &file, const QString &password, bool create)
-{
+std::shared_ptr<Database> Database::openFile(const QString &file, const QString &password, bool create) {
     std::shared_ptr<Database> db(new Database(file, openHandle(file, password, create)));
     db->m_password = password;
     db->m_openSerial = nextOpenSerial();
@@ -254,8 +263,7 @@ std::shared_ptr<Database> Database::openFile(const QString &file, const QString 
 
 namespace {
 // The shared connections open on a file.
-QList<Database *> openOn(const QString &file)
-{
+QList<Database *> openOn(const QString &file) {
     const QString c = canonical(file);
     QList<Database *> open;
     for (auto &db : registry().byKey) {
@@ -266,8 +274,7 @@ QList<Database *> openOn(const QString &file)
 }
 } // namespace
 
-bool Database::inUse(const QString &file)
-{
+bool Database::inUse(const QString &file) {
     for (Database *db : openOn(file)) {
         if (sqlite3_next_stmt(db->m_db, nullptr))
             return true;
@@ -275,8 +282,7 @@ bool Database::inUse(const QString &file)
     return false;
 }
 
-void Database::closeFile(const QString &file)
-{
+void Database::closeFile(const QString &file) {
     // A statement still running keeps its connection, and so the file, open
     // whatever the close says: the file is then not let go of at all, and
     // the caller learns why. Each of our statements lives within one call,
@@ -288,8 +294,7 @@ void Database::closeFile(const QString &file)
         db->closeHandle();
 }
 
-void Database::closeAll()
-{
+void Database::closeAll() {
     // At the end: a connection whose statement is still alive closes when
     // that statement is finalized.
     for (auto &db : registry().byKey) {
@@ -302,16 +307,14 @@ void Database::closeAll()
     registry().byKey.clear();
 }
 
-void Database::closeHandle()
-{
+void Database::closeHandle() {
     if (sqlite3_close_v2(m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot close %1").arg(m_file));
     m_db = nullptr;
     m_counts.clear();
 }
 
-sqlite3 *Database::handle()
-{
+sqlite3 *Database::handle() {
     if (!m_db) {
         m_db = openHandle(m_file, m_password, false);
         m_openSerial = nextOpenSerial();
@@ -442,15 +445,13 @@ DataError::Cause DataError::causeOf(int engineCode) {
     }
 }
 
-void Database::fail(const QString &what)
-{
+void Database::fail(const QString &what) {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     throw DataError(what + QStringLiteral(": ") + msg,
                     m_db ? DataError::causeOf(sqlite3_extended_errcode(m_db)) : DataError::Cause::Other);
 }
 
-void Database::exec(const QString &sql)
-{
+void Database::exec(const QString &sql) {
     char *err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -460,16 +461,14 @@ void Database::exec(const QString &sql)
     }
 }
 
-int Database::execute(const QString &sql, const QVariantList &values)
-{
+int Database::execute(const QString &sql, const QVariantList &values) {
     Statement st(*this, sql);
     st.bindAll(values);
     st.step();
     return sqlite3_changes(handle());
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &values)
-{
+QVariant Database::scalar(const QString &sql, const QVariantList &values) {
     Statement st(*this, sql);
     st.bindAll(values);
     return st.step() ? st.column(0) : QVariant();
@@ -478,21 +477,18 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 qint64 Database::lastInsertId() { return sqlite3_last_insert_rowid(handle()); }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-void Database::commit()
-{
+void Database::commit() {
     seam::failurePoint("commit");
     exec(QStringLiteral("COMMIT"));
 }
-void Database::rollback()
-{
+void Database::rollback() {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool Database::inTransaction() { return !sqlite3_get_autocommit(handle()); }
 
-Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
-{
+Database::Statement::Statement(Database &db, const QString &sql) : m_db(db) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK) {
         m_stmt = nullptr;
@@ -504,8 +500,7 @@ Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
 
 Database::Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
-void Database::Statement::bind(int index, const QVariant &value)
-{
+void Database::Statement::bind(int index, const QVariant &value) {
     int rc;
     if (value.isNull() || !value.isValid()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -545,14 +540,12 @@ void Database::Statement::bind(int index, const QVariant &value)
         m_db.fail(QStringLiteral("cannot bind value %1").arg(index));
 }
 
-void Database::Statement::bindAll(const QVariantList &values)
-{
+void Database::Statement::bindAll(const QVariantList &values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
 }
 
-bool Database::Statement::step()
-{
+bool Database::Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -563,19 +556,23 @@ bool Database::Statement::step()
 
 int Database::Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
-QString Database::Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Database::Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
-QVariant Database::Statement::column(int i) const
-{
+QVariant Database::Statement::column(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
                                           sqlite3_column_bytes(m_stmt, i)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
                                    sqlite3_column_bytes(m_stmt, i)));
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }

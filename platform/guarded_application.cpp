@@ -27,6 +27,9 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event) {
 }
 
 void GuardedApplication::showFailure() {
-    m_failurePending = false;
+    // Failures caught while the message is open (a timer failing again
+    // under it) belong to the message shown: the next one is shown only
+    // after the operator has closed it, never stacked on top of it.
     seam::message(nullptr, failureText(), QStringLiteral("خطا"), seam::Icon::Critical);
+    m_failurePending = false;
 }

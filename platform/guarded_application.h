@@ -19,5 +19,7 @@ private:
     // Shows the failures caught since the last showing, as one message.
     void showFailure();
 
+    // A message is waiting to be shown or is open: failures caught
+    // meanwhile are part of it.
     bool m_failurePending = false;
 };

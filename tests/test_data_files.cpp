@@ -4,6 +4,7 @@
 
 #include "platform/database.h"
 #include "platform/install_settings.h"
+#include "platform/writable_files.h"
 #include "station/data_files.h"
 #include "station/login/password.h"
 #include "tests/support/fixture.h"
@@ -16,7 +17,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -71,6 +82,48 @@ bool sameSettings(const InstallSettings &a, const InstallSettings &b) {
            a.supportTelephone == b.supportTelephone && a.lastEditDate == b.lastEditDate;
 }
 
+const char *const kRightsChild = "--rights-child";
+
+// The child of dataFilesOfAnOrdinaryUser: as an ordinary user (it leaves
+// root's rights first, which let it write anything), what the program finds
+// unwritable in a program folder, whether each data file opens, and which
+// files are beside them once every connection is closed again.
+int rightsChild(const QString &folder, const QString &password) {
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0) {
+        const gid_t nobodyGroup = 65534;
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0)
+            return 3;
+            // A change of user makes the process one that may not be traced,
+            // which a leak checker in it needs to do to itself.
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_DUMPABLE, 1);
+#endif
+    }
+#endif
+    const QString data = QDir(folder).filePath(QStringLiteral("Data"));
+    const QStringList files = {data + QStringLiteral("/db.mdb"), data + QStringLiteral("/Indicators.mdb")};
+    QStringList out;
+    const QString unwritable = writableFiles::firstUnwritable(files);
+    out << QStringLiteral("unwritable: ") +
+               (unwritable.isEmpty() ? QStringLiteral("none") : QDir(folder).relativeFilePath(unwritable));
+    for (const QString &file : files) {
+        try {
+            Database::open(makeConnectionString(file, password))
+                ->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            out << QFileInfo(file).fileName() + QStringLiteral(": opened");
+        } catch (const DataError &) {
+            out << QFileInfo(file).fileName() + QStringLiteral(": refused");
+        }
+    }
+    Database::closeAll();
+    out << QStringLiteral("beside: ") +
+               QDir(data).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' '));
+    std::printf("%s\n", qPrintable(out.join(QLatin1Char('\n'))));
+    return 0;
+}
+
 } // namespace
 
 class TestDataFiles : public QObject {
@@ -86,6 +139,132 @@ private slots:
         QCOMPARE(r.error, QString());
     }
     void cleanup() { Database::closeAll(); }
+
+    // --- rights to write the data ---------------------------------------------
+
+    // What is found unwritable: the folder first, then each data file and
+    // the files beside it, in that order; a file that is not there is never
+    // named.
+    void firstUnwritableInOrder_data() {
+        QTest::addColumn<QStringList>("present");    // besides Data/db.mdb and Data/Indicators.mdb
+        QTest::addColumn<QStringList>("unwritable"); // what the check of rights refuses
+        QTest::addColumn<QString>("named");
+        const QStringList none;
+        QTest::newRow("everything writable") << none << none << "";
+        QTest::newRow("data file") << none << QStringList{"Data/db.mdb"} << "Data/db.mdb";
+        QTest::newRow("library") << none << QStringList{"Data/Indicators.mdb"} << "Data/Indicators.mdb";
+        QTest::newRow("index of the log") << QStringList{"Data/db.mdb-wal", "Data/db.mdb-shm"}
+                                          << QStringList{"Data/db.mdb-shm"} << "Data/db.mdb-shm";
+        QTest::newRow("log") << QStringList{"Data/db.mdb-wal"} << QStringList{"Data/db.mdb-wal"}
+                             << "Data/db.mdb-wal";
+        QTest::newRow("journal of the library")
+            << QStringList{"Data/Indicators.mdb-journal"} << QStringList{"Data/Indicators.mdb-journal"}
+            << "Data/Indicators.mdb-journal";
+        QTest::newRow("folder before its files")
+            << none << QStringList{"Data/Indicators.mdb", "Data", "Data/db.mdb"} << "Data";
+        QTest::newRow("data file before the library")
+            << none << QStringList{"Data/Indicators.mdb", "Data/db.mdb"} << "Data/db.mdb";
+        QTest::newRow("a companion that is not there")
+            << none << QStringList{"Data/db.mdb-shm", "Data/Indicators.mdb-wal"} << "";
+    }
+    void firstUnwritableInOrder() {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, unwritable);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        for (const QString &f : QStringList{"Data/db.mdb", "Data/Indicators.mdb"} + present) {
+            QFile file(dir.filePath(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList asked;
+        const QString found =
+            writableFiles::firstUnwritable({dir.filePath(QStringLiteral("Data/db.mdb")),
+                                            dir.filePath(QStringLiteral("Data/Indicators.mdb"))},
+                                           [&](const QString &path) {
+                                               const QString relative =
+                                                   QDir(dir.path()).relativeFilePath(path);
+                                               asked << relative;
+                                               return !unwritable.contains(relative);
+                                           });
+        QCOMPARE(found.isEmpty() ? QString() : QDir(dir.path()).relativeFilePath(found), named);
+        // Only files that are there are asked about.
+        for (const QString &path : asked)
+            QVERIFY2(QFileInfo::exists(dir.filePath(path)), qPrintable(path));
+    }
+
+    // The check and the opening of a data file as an ordinary user, whose
+    // rights the system really checks (root's are not: a run as root checks
+    // in a child that leaves them). A data file, a file beside it or the
+    // folder that cannot be written is named and not opened, and no file is
+    // left beside the data files that was not there before; a writable
+    // folder opens and is left as it was.
+    void dataFilesOfAnOrdinaryUser_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("everything writable")
+            << ""
+            << QStringList{"unwritable: none", "db.mdb: opened", "Indicators.mdb: opened",
+                           "beside: Indicators.mdb db.mdb"};
+        QTest::newRow("data file read-only")
+            << "db.mdb"
+            << QStringList{"unwritable: Data/db.mdb", "db.mdb: refused", "Indicators.mdb: opened",
+                           "beside: Indicators.mdb db.mdb"};
+        QTest::newRow("library read-only")
+            << "Indicators.mdb"
+            << QStringList{"unwritable: Data/Indicators.mdb", "db.mdb: opened", "Indicators.mdb: refused",
+                           "beside: Indicators.mdb db.mdb"};
+        QTest::newRow("index of the log left read-only")
+            << "db.mdb-shm"
+            << QStringList{"unwritable: Data/db.mdb-shm", "db.mdb: refused", "Indicators.mdb: opened",
+                           "beside: Indicators.mdb db.mdb db.mdb-shm"};
+        QTest::newRow("folder read-only")
+            << "Data"
+            << QStringList{"unwritable: Data", "db.mdb: refused", "Indicators.mdb: refused",
+                           "beside: Indicators.mdb db.mdb"};
+    }
+    void dataFilesOfAnOrdinaryUser() {
+#ifndef Q_OS_UNIX
+        QSKIP("file modes of an ordinary user are checked on Unix");
+#else
+        QFETCH(QString, change);
+        QFETCH(QStringList, expected);
+        // Under /tmp, which every user may pass through.
+        QTemporaryDir dir(QStringLiteral("/tmp/tolvar-rights-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString data = dir.filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkpath(data));
+        for (const char *name : {"db.mdb", "Indicators.mdb"})
+            QVERIFY(QFile::copy(m_fresh.filePath(QStringLiteral("Data/") + QLatin1String(name)),
+                                data + QLatin1Char('/') + QLatin1String(name)));
+        if (change == QLatin1String("db.mdb-shm")) {
+            QFile shm(data + QStringLiteral("/db.mdb-shm"));
+            QVERIFY(shm.open(QIODevice::WriteOnly));
+        }
+        // Everybody may read and write, but the file changed; the folder
+        // changed may only be read and passed through.
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), change == QLatin1String("Data") ? 0555 : 0777) ==
+                0);
+        for (const QString &name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(::chmod(QFile::encodeName(data + QLatin1Char('/') + name).constData(),
+                            name == change ? 0444 : 0666) == 0);
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kRightsChild), dir.path(), testDatabasePassword()});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        if (child.exitCode() == 3)
+            QSKIP("root here may not become an ordinary user: file modes cannot be checked");
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines =
+            QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, expected);
+        ::chmod(QFile::encodeName(data).constData(), 0755);
+#endif
+    }
 
     // --- made only when missing ----------------------------------------------
 
@@ -487,5 +666,12 @@ private slots:
     void toolNeedsAFolder() { QVERIFY(runTool({}) > 0); }
 };
 
-QTEST_GUILESS_MAIN(TestDataFiles)
+int main(int argc, char **argv) {
+    if (argc == 4 && qstrcmp(argv[1], kRightsChild) == 0)
+        return rightsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestDataFiles t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_data_files.moc"

@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -392,22 +392,39 @@ private slots:
         QTest::addColumn<QString>("comboText"); // the pick list's text of it
         QTest::addColumn<bool>("isInteger");    // Recordset::integer reads it
         QTest::addColumn<qint64>("integer");
-        QTest::newRow("whole") << "1250.0" << "1250" << "1250" << true << qint64(1250);
-        QTest::newRow("fraction") << "1250.5" << "1250.5" << "1250.5" << true << qint64(1251);
-        QTest::newRow("whole, 15 digits") << "999999999999999.0" << "999999999999999" << "999999999999999"
-                                          << true << qint64(999999999999999);
-        QTest::newRow("whole, 16 digits") << "1e15" << "1e+15" << "1000000000000000" << true
-                                          << qint64(1000000000000000);
-        QTest::newRow("largest below 2^63") << "9223372036854774784.0" << "9.22337203685477e+18"
+        QTest::newRow("whole") << "1250.0"
+                               << "1250"
+                               << "1250" << true << qint64(1250);
+        QTest::newRow("fraction") << "1250.5"
+                                  << "1250.5"
+                                  << "1250.5" << true << qint64(1251);
+        QTest::newRow("whole, 15 digits") << "999999999999999.0"
+                                          << "999999999999999"
+                                          << "999999999999999" << true << qint64(999999999999999);
+        QTest::newRow("whole, 16 digits") << "1e15"
+                                          << "1e+15"
+                                          << "1000000000000000" << true << qint64(1000000000000000);
+        QTest::newRow("largest below 2^63") << "9223372036854774784.0"
+                                            << "9.22337203685477e+18"
                                             << "9223372036854774784" << true << qint64(9223372036854774784);
-        QTest::newRow("2^63") << "9223372036854775808.0" << "9.22337203685478e+18" << "9223372036854776000"
-                              << false << qint64(0);
-        QTest::newRow("-2^63") << "-9223372036854775808.0" << "-9.22337203685478e+18"
+        QTest::newRow("2^63") << "9223372036854775808.0"
+                              << "9.22337203685478e+18"
+                              << "9223372036854776000" << false << qint64(0);
+        QTest::newRow("-2^63") << "-9223372036854775808.0"
+                               << "-9.22337203685478e+18"
                                << "-9223372036854775808" << true << std::numeric_limits<qint64>::min();
-        QTest::newRow("1e300") << "1e300" << "1e+300" << "1e+300" << false << qint64(0);
-        QTest::newRow("-1e300") << "-1e300" << "-1e+300" << "-1e+300" << false << qint64(0);
-        QTest::newRow("infinity") << "9e999" << "inf" << "inf" << false << qint64(0);
-        QTest::newRow("minus infinity") << "-9e999" << "-inf" << "-inf" << false << qint64(0);
+        QTest::newRow("1e300") << "1e300"
+                               << "1e+300"
+                               << "1e+300" << false << qint64(0);
+        QTest::newRow("-1e300") << "-1e300"
+                                << "-1e+300"
+                                << "-1e+300" << false << qint64(0);
+        QTest::newRow("infinity") << "9e999"
+                                  << "inf"
+                                  << "inf" << false << qint64(0);
+        QTest::newRow("minus infinity") << "-9e999"
+                                        << "-inf"
+                                        << "-inf" << false << qint64(0);
     }
     void storedNumbersBeyondIntegers() {
         QFETCH(QString, literal);
@@ -560,6 +577,55 @@ private slots:
         QCOMPARE(stored("1"), adding ? 2 : 1);
         QCOMPARE(rs.integer(QStringLiteral("EmptyWeight")), 11500);
         QCOMPARE(changed.count(), 1);
+    }
+
+    // A write that fails after an earlier one of the same row was stored
+    // leaves that row current, although it now sorts elsewhere: the retry
+    // writes into it, never into the row that took its place in the order.
+    void failedWriteKeepsTheCurrentRow_data() {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("transaction"); // updateInTransaction, or update() alone
+        for (const char *point : {"read back", "commit"})
+            for (bool transaction : {false, true})
+                QTest::addRow("%s, %s", point, transaction ? "in a transaction" : "update alone")
+                    << QString::fromLatin1(point) << transaction;
+    }
+    void failedWriteKeepsTheCurrentRow() {
+        QFETCH(QString, point);
+        QFETCH(bool, transaction);
+        TestFolder f;
+        addKala(f, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        const qint64 b = kalaId(f, QStringLiteral("b"));
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname"));
+        Recordset &rs = c->recordset();
+        rs.move(2); // "-", a, b, c
+        auto write = [&](const QString &field, const QString &value) {
+            auto fill = [&](Recordset &row) { row.setField(field, value); };
+            if (transaction) {
+                rs.updateInTransaction(fill);
+            } else {
+                try {
+                    fill(rs);
+                    rs.update();
+                } catch (const DataError &) {
+                    rs.cancelUpdate();
+                    throw;
+                }
+            }
+        };
+        write(QStringLiteral("kalaname"), QStringLiteral("z")); // now "-", a, c, z
+
+        seam::testing::clear();
+        seam::testing::failAt(point);
+        QVERIFY_THROWS_EXCEPTION(DataError, write(QStringLiteral("Ghaymat"), QStringLiteral("100")));
+        QCOMPARE(rs.integer(QStringLiteral("kalaid")), b);
+        QCOMPARE(rs.text(QStringLiteral("kalaname")), QStringLiteral("z"));
+
+        write(QStringLiteral("Ghaymat"), QStringLiteral("200"));
+        QCOMPARE(rs.integer(QStringLiteral("kalaid")), b);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT Ghaymat FROM TblKala WHERE kalaid=?"), {b}).toString(),
+                 QStringLiteral("200"));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM TblKala WHERE Ghaymat <> ''")).toInt(), 1);
     }
 
     // Windows showing the rows (a grid re-reads them when told) hear of a
@@ -1185,16 +1251,16 @@ private slots:
     // name was typed with; what is stored stays as typed.
     void listOrderedByName() {
         TestFolder f;
-        const QStringList names = {"یاسر", "ميخ", "پارس", "بادام", "ژله", "كشمش", "چای", "زرشک", "گچ",
-                                   "کاه", "سیمان", "آهک", "اره", "قند", "لوله", "Cement"};
+        const QStringList names = {"یاسر", "ميخ", "پارس",  "بادام", "ژله", "كشمش", "چای",  "زرشک",
+                                   "گچ",   "کاه", "سیمان", "آهک",   "اره", "قند",  "لوله", "Cement"};
         addKala(f, names);
-        auto c =
-            openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        auto c = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
         QStringList read;
         for (long r = 0; r < c->recordCount(); ++r)
             read << c->recordset().value(r, 1).toString();
-        QCOMPARE(read, (QStringList{"-", "Cement", "آهک", "اره", "بادام", "پارس", "چای", "زرشک", "ژله", "سیمان",
-                                    "قند", "کاه", "كشمش", "گچ", "لوله", "ميخ", "یاسر"}));
+        QCOMPARE(read, (QStringList{"-", "Cement", "آهک", "اره", "بادام", "پارس", "چای", "زرشک", "ژله",
+                                    "سیمان", "قند", "کاه", "كشمش", "گچ", "لوله", "ميخ", "یاسر"}));
         // Read from its end first, as a grid scrolled there does.
         auto d = openSource(f.connStr(),
                             QStringLiteral("select * from TblKala order by kalaname collate PERSIAN desc"));
@@ -1212,12 +1278,18 @@ private slots:
         QTest::addColumn<QString>("row"); // the stored name of the row chosen; empty: none
         for (bool editable : {true, false}) {
             const char *style = editable ? "editable" : "pick-only";
-            QTest::addRow("%s: Arabic yeh typed, Persian stored", style) << editable << "علي" << "علی";
-            QTest::addRow("%s: Persian kaf typed, Arabic stored", style) << editable << "کاشی" << "كاشی";
-            QTest::addRow("%s: both mixed", style) << editable << "کاشي" << "كاشی";
-            QTest::addRow("%s: exact Arabic text of two", style) << editable << "مريم" << "مريم";
-            QTest::addRow("%s: exact Persian text of two", style) << editable << "مریم" << "مریم";
-            QTest::addRow("%s: another name", style) << editable << "علیرضا" << "";
+            QTest::addRow("%s: Arabic yeh typed, Persian stored", style) << editable << "علي"
+                                                                         << "علی";
+            QTest::addRow("%s: Persian kaf typed, Arabic stored", style) << editable << "کاشی"
+                                                                         << "كاشی";
+            QTest::addRow("%s: both mixed", style) << editable << "کاشي"
+                                                   << "كاشی";
+            QTest::addRow("%s: exact Arabic text of two", style) << editable << "مريم"
+                                                                 << "مريم";
+            QTest::addRow("%s: exact Persian text of two", style) << editable << "مریم"
+                                                                  << "مریم";
+            QTest::addRow("%s: another name", style) << editable << "علیرضا"
+                                                     << "";
         }
     }
     void comboFoldsYehAndKaf() {
@@ -1302,6 +1374,65 @@ private slots:
         QCOMPARE(combo.boundText(), bound);
     }
 
+    // A refresh of the list's source that fails as a whole (the file held
+    // by another program past the wait for its lock, the table gone) leaves
+    // the list with its rows and its choice; the next refresh that works
+    // brings the rows of now.
+    void comboKeepsItsRowsWhenTheRefreshFails_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("editable");
+        for (const char *cause : {"busy", "table gone"})
+            for (bool editable : {true, false})
+                QTest::addRow("%s, %s", cause, editable ? "editable" : "pick-only")
+                    << QString::fromLatin1(cause) << editable;
+    }
+    void comboKeepsItsRowsWhenTheRefreshFails() {
+        QFETCH(QString, cause);
+        QFETCH(bool, editable);
+        TestFolder f;
+        addKala(f, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        const QString bound = QString::number(kalaId(f, QStringLiteral("b")));
+        auto source = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname"));
+        DataCombo combo(QStringLiteral("DataCombo1"), editable ? DataCombo::Editable : DataCombo::PickOnly);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        combo.setCurrentIndex(2); // "-", a, b, c
+        QCOMPARE(combo.text(), QStringLiteral("b"));
+        QSignalSpy changed(&combo, &DataCombo::changed);
+
+        {
+            std::unique_ptr<BusyFiles> busy;
+            if (cause == QLatin1String("busy")) {
+                Database::closeFile(f.file(QStringLiteral("Data/db.mdb")));
+                busy = std::make_unique<BusyFiles>();
+                busy->refuse(-1);
+            } else {
+                f.exec(QStringLiteral("ALTER TABLE TblKala RENAME TO Gone"));
+            }
+            QVERIFY_THROWS_EXCEPTION(DataError, source->refresh());
+            QVERIFY(!source->isOpen());
+            QCOMPARE(combo.count(), 4);
+            QCOMPARE(combo.itemText(3), QStringLiteral("c"));
+            QCOMPARE(combo.text(), QStringLiteral("b"));
+            QCOMPARE(combo.boundText(), bound);
+            QCOMPARE(changed.count(), 0);
+            if (busy) {
+                busy.reset();
+                Database::closeFile(f.file(QStringLiteral("Data/db.mdb")));
+            }
+        }
+
+        if (cause != QLatin1String("busy"))
+            f.exec(QStringLiteral("ALTER TABLE Gone RENAME TO TblKala"));
+        f.exec(QStringLiteral("DELETE FROM TblKala WHERE kalaname = 'a'"));
+        source->refresh();
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.text(), QStringLiteral("b"));
+        QCOMPARE(combo.boundText(), bound);
+    }
+
     // --- grid ---------------------------------------------------------------
 
     void gridColumnsAndFormat() {
@@ -1359,7 +1490,9 @@ private slots:
         const struct {
             const char *caption, *field;
             int twips;
-        } columns[] = {{"سريال", "id", 1020}, {"توزين اول", "Firstw", 1050}, {"توزين دوم", "Secendw", 1125},
+        } columns[] = {{"سريال", "id", 1020},
+                       {"توزين اول", "Firstw", 1050},
+                       {"توزين دوم", "Secendw", 1125},
                        {"تاريخ", "Tarikh", 1275}};
         int given = 0;
         for (const auto &c : columns)
@@ -1383,8 +1516,9 @@ private slots:
         QCOMPARE(grid.verticalScrollBar()->isVisible(), rows > 2);
         QVERIFY(!grid.horizontalScrollBar()->isVisible());
         QVERIFY2(grid.horizontalHeader()->length() <= grid.viewport()->width(),
-                 qPrintable(QStringLiteral("%1 in %2").arg(grid.horizontalHeader()->length()).arg(
-                     grid.viewport()->width())));
+                 qPrintable(QStringLiteral("%1 in %2")
+                                .arg(grid.horizontalHeader()->length())
+                                .arg(grid.viewport()->width())));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(grid.columnWidth(i), twips::toPixels(columns[i].twips));
         if (rows > 2)

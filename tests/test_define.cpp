@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 const QString kTitle = QStringLiteral("توجه");
@@ -33,6 +35,8 @@ const QString kDuplicatePlate =
 const QString kWeightNotNumber =
     QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد");
 const QString kEmptyWeightList = QStringLiteral("select * from QrFixWeight  order by id");
+const QString kNoNextCode = QStringLiteral(
+    "كد بعد از بزرگترين كد ثبت شده بيش از شش رقم مي شود . لطفا يك كد آزاد را خودتان وارد نماييد");
 
 // What a test needs to know of each coded tab.
 struct TabCase {
@@ -367,6 +371,45 @@ private slots:
         QVERIFY(!f.button(t.newButton)->isEnabled());
         QVERIFY(!f.button(t.editButton)->isEnabled());
         QVERIFY(!f.grid(t.grid)->isEnabled());
+    }
+
+    // The next code must fit the six digits of the code box: after a largest
+    // code at the end of them (or beyond, up to the end of the 64-bit
+    // integers, in a file edited by hand) none is proposed, the operator is
+    // told so and types a free code.
+    void newAfterTheLargestCode_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QVariant>("largest");
+        QTest::addColumn<QString>("proposed"); // empty: none, with the message
+        for (int i = 0; i < int(std::size(kTabs)); ++i) {
+            QTest::addRow("%s, 999998", kTabs[i].table) << i << QVariant(999998) << "999999";
+            QTest::addRow("%s, 999999", kTabs[i].table) << i << QVariant(999999) << "";
+            QTest::addRow("%s, top of the 64-bit range", kTabs[i].table)
+                << i << QVariant(std::numeric_limits<qint64>::max()) << "";
+            QTest::addRow("%s, a number beyond the integers", kTabs[i].table) << i << QVariant(1e300) << "";
+        }
+    }
+    void newAfterTheLargestCode() {
+        QFETCH(int, index);
+        QFETCH(QVariant, largest);
+        QFETCH(QString, proposed);
+        const TabCase &t = kTabs[index];
+        Fixture f(255, 255, false);
+        f.addRow(t, QStringLiteral("رديف 1"), 1, 0);
+        f.folder.exec(QStringLiteral("insert into %1 (%2, %3) values ('آخر', ?)")
+                          .arg(u(t.table), u(t.nameField), u(t.codeField)),
+                      {largest});
+        f.open();
+        f.get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(t.tab);
+        f.click(t.newButton);
+        QCOMPARE(f.box(t.codeBox)->text(), proposed);
+        if (proposed.isEmpty())
+            expectMessage(kNoNextCode, seam::Icon::Exclamation);
+        else
+            expectNoMessage();
+        QVERIFY(f.form->IsNew);
+        QVERIFY(f.box(t.codeBox)->isEnabled());
+        QVERIFY(f.button(t.saveButton)->isEnabled());
     }
 
     void saveRefusesIncompleteOrBadInput_data() {

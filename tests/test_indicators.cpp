@@ -1145,23 +1145,33 @@ void TestIndicators::replaceWithLibrary() {
 
 void TestIndicators::replaceRefused_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file") << "text";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("other password") << "password";
-    QTest::newRow("no model table") << "db";
-    QTest::newRow("models without their byte count") << "no CountByte";
-    QTest::newRow("no capture table") << "no captures";
-    QTest::newRow("captures without their port settings") << "no PortSeting";
-    QTest::newRow("truncated library") << "truncated";
-    QTest::newRow("library held open elsewhere") << "held";
+    QTest::addColumn<QString>("message");
+    const QString notValid =
+        QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد");
+    const QString inUse =
+        QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي کنيد");
+    const QString notCopied =
+        QStringLiteral("فايل انتخاب شده در پوشه بانک اطلاعات کپي نشد . اطلاعات قبلي تغيير نکرد");
+    QTest::newRow("text file") << "text" << notValid;
+    QTest::newRow("empty file") << "empty" << notValid;
+    QTest::newRow("missing file") << "missing" << notValid;
+    QTest::newRow("other password") << "password" << notValid;
+    QTest::newRow("no model table") << "db" << notValid;
+    QTest::newRow("models without their byte count") << "no CountByte" << notValid;
+    QTest::newRow("no capture table") << "no captures" << notValid;
+    QTest::newRow("captures without their port settings") << "no PortSeting" << notValid;
+    QTest::newRow("truncated library") << "truncated" << notValid;
+    QTest::newRow("library held open elsewhere") << "held" << inUse;
+    QTest::newRow("copy not written") << "copy fails" << notCopied;
 }
 
-// A file that is no whole library of this program never replaces the library:
-// its models and captures stay, the operator is told, and the tool ends as
-// after a replacement.
+// A replacement that is refused never touches the library: its models and
+// captures stay, the operator is told why (no library of this program, the
+// library in use, the copy not written), and the tool ends as after a
+// replacement.
 void TestIndicators::replaceRefused() {
     QFETCH(QString, kind);
+    QFETCH(QString, message);
     Tool t;
     t.library()->execute(QStringLiteral("INSERT INTO GetIndicatorData (DataFrameChar) VALUES ('kept')"));
     const QStringList before = modelsOf(*t.library());
@@ -1201,6 +1211,9 @@ void TestIndicators::replaceRefused() {
         // A second program on the same folder keeps the library open.
         elsewhere = Database::openFile(t.folder.file("Data/Indicators.mdb"), testDatabasePassword(), false);
         elsewhere->scalar(QStringLiteral("SELECT count(*) FROM TblIndicators"));
+    } else if (kind == "copy fails") {
+        makeLibrary(received, testDatabasePassword(), {"A"});
+        seam::testing::failAt(QStringLiteral("library copy"));
     }
 
     seam::testing::fileName(received);
@@ -1211,8 +1224,7 @@ void TestIndicators::replaceRefused() {
     QCOMPARE(seam::testing::shown().size(), 2);
     const seam::Shown refused = seam::testing::shown()[1];
     QVERIFY(!refused.question);
-    QCOMPARE(refused.text,
-             QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"));
+    QCOMPARE(refused.text, message);
     QCOMPARE(refused.title, QStringLiteral("خطا"));
     QCOMPARE(refused.icon, seam::Icon::Critical);
     QVERIFY(t.closed());

@@ -5,6 +5,7 @@
 #include "platform/data_control.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/writable_files.h"
 #include "station/login/frm_login.h"
 #include "station/login/password.h"
 #include "station/shared_state.h"
@@ -12,11 +13,13 @@
 #include "tests/support/fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -202,7 +205,8 @@ private slots:
         QTest::newRow("2^63 stored") << "9223372036854775808" << QVariant(9223372036854775808.0) << false;
         QTest::newRow("1e300 stored") << "1" << QVariant(1e300) << false;
         QTest::newRow("infinity stored") << "0" << QVariant(std::numeric_limits<double>::infinity()) << false;
-        QTest::newRow("largest whole stored") << "9223372036854774784" << QVariant(9223372036854774784.0) << true;
+        QTest::newRow("largest whole stored")
+            << "9223372036854774784" << QVariant(9223372036854774784.0) << true;
         QTest::newRow("another scheme")
             << "1234" << QVariant(QString(hash1234).replace(QLatin1String("sha256"), QLatin1String("sha1")))
             << false;
@@ -404,6 +408,64 @@ private slots:
         }
         QCOMPARE(shared().UserId, 0);
         QCOMPARE(m_mainWindows, 0);
+    }
+
+    // A data file, a file the engine keeps beside it or the data folder that
+    // the program may not write is named at the start of both editions,
+    // before anything is opened: nobody logs in to saves that would all
+    // fail, and nothing is left beside the files. Once it may be written
+    // again, the next start logs in. (Root may write anything, so the check
+    // of rights answers as for an ordinary user; the real check is in
+    // test_data_files.)
+    void unwritableDataStopsTheStart_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("target");
+        for (int edition : {3, 1})
+            for (const char *target :
+                 {"Data/db.mdb", "Data/Indicators.mdb", "Data/db.mdb-shm", "Data/Indicators.mdb-wal", "Data"})
+                QTest::addRow("edition %d, %s", edition, target) << edition << QString::fromLatin1(target);
+    }
+    void unwritableDataStopsTheStart() {
+        QFETCH(int, edition);
+        QFETCH(QString, target);
+        TestFolder f(edition);
+        Database::closeAll();
+        const QString path = QFileInfo(f.file(target)).absoluteFilePath();
+        if (target.contains(QLatin1Char('-'))) {
+            QFile left(path); // left by an earlier run
+            QVERIFY(left.open(QIODevice::WriteOnly));
+        }
+        const QDir data(f.file(QStringLiteral("Data")));
+        const QStringList before = data.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        writableFiles::testing::setCanWrite(
+            [&](const QString &p) { return QFileInfo(p).absoluteFilePath() != path; });
+        auto rightsBack = qScopeGuard([] { writableFiles::testing::setCanWrite(nullptr); });
+        {
+            LoginWindow w;
+            expectShown(FrmLogin::unwritableFileText(path), kDataFileTitle, seam::Icon::Critical);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(seam::testing::shown()[0].text.contains(QDir::toNativeSeparators(path)));
+            QVERIFY(w.window()->isVisible());
+            QCOMPARE(w.list()->count(), 0);
+            QCOMPARE(data.entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+            seam::testing::clear();
+            QTest::mouseClick(w.ok(), Qt::LeftButton);
+            expectShown(kChooseName, kLoginTitle, seam::Icon::Exclamation);
+            QCOMPARE(data.entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        }
+        QCOMPARE(shared().UserId, 0);
+        QCOMPARE(m_mainWindows, 0);
+
+        writableFiles::testing::setCanWrite(nullptr);
+        seam::testing::clear();
+        LoginWindow w;
+        QSignalSpy loggedIn(w.window(), &FrmLogin::loggedIn);
+        w.logIn(admin(), QString::fromUtf8(TestFolder::AdminPassword));
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(loggedIn.size(), 1);
+        QCOMPARE(shared().UserId, 1);
+        QCOMPARE(m_mainWindows, 1);
     }
 
     // A data file of another layout: at start and at the OK button it is the
@@ -736,10 +798,11 @@ private slots:
         const QImage face = w.window()->grab().toImage();
         const QColor edge(0x00, 0x80, 0x00);
         const int h = face.height(), wd = face.width();
-        for (const QPoint &p : {QPoint(0, h / 2), QPoint(wd - 1, h / 2), QPoint(wd / 2, 0), QPoint(wd / 2, h - 1),
-                                QPoint(1, h / 2), QPoint(wd - 2, h / 2)})
+        for (const QPoint &p : {QPoint(0, h / 2), QPoint(wd - 1, h / 2), QPoint(wd / 2, 0),
+                                QPoint(wd / 2, h - 1), QPoint(1, h / 2), QPoint(wd - 2, h / 2)})
             QVERIFY2(face.pixelColor(p) == edge,
-                     qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(face.pixelColor(p).name())));
+                     qPrintable(
+                         QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(face.pixelColor(p).name())));
         QCOMPARE(face.pixelColor(4, 4), QColor(Qt::white));
     }
 };

@@ -90,6 +90,7 @@ private slots:
     void init() { seam::testing::clear(); }
 
     void failureInHandlerShownFromTheLoop();
+    void failuresWhileTheMessageIsOpenMakeNoSecond();
     void modalLoopWaitsUntilClosed_data();
     void modalLoopWaitsUntilClosed();
     void endFromInsideModalWindows();
@@ -121,6 +122,43 @@ void TestProgram::failureInHandlerShownFromTheLoop() {
     QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
     QEvent third(QEvent::User);
     QCoreApplication::sendEvent(&failing, &third);
+    QCoreApplication::processEvents();
+    QCOMPARE(seam::testing::shown().size(), 2);
+}
+
+// Failures caught while the failure message is open (a timer that fails
+// again, the events its box lets through) never open a second message on top
+// of it: one message at a time. A failure after the box is closed is shown.
+void TestProgram::failuresWhileTheMessageIsOpenMakeNoSecond() {
+    struct Failing : QObject {
+        bool event(QEvent *e) override {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("handler failed");
+            return QObject::event(e);
+        }
+    } failing;
+    QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
+    QEvent first(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &first);
+    int shownWhileOpen = -1;
+    seam::testing::whileNextMessage([&] {
+        // As the box's own loop runs: more failures, and their events delivered.
+        for (int i = 0; i < 3; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
+            QEvent again(QEvent::User);
+            QCoreApplication::sendEvent(&failing, &again);
+            QCoreApplication::processEvents();
+        }
+        shownWhileOpen = int(seam::testing::shown().size());
+    });
+    QCoreApplication::processEvents();
+    QCOMPARE(shownWhileOpen, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(seam::testing::shown().size(), 1);
+
+    QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
+    QEvent later(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &later);
     QCoreApplication::processEvents();
     QCOMPARE(seam::testing::shown().size(), 2);
 }

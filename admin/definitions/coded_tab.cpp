@@ -93,6 +93,10 @@ const CodedTabSpec VehicleTypes = {
 namespace {
 QString u(const char *s) { return QString::fromUtf8(s); }
 
+// A code is a whole number of at most this many digits: what its box holds.
+constexpr int kCodeDigits = 6;
+constexpr qint64 kLargestCode = 999999;
+
 // Sends Enter in a box to a handler; every other key passes.
 class EnterKey : public QObject {
 public:
@@ -138,7 +142,7 @@ CodedTab::CodedTab(const CodedTabSpec &spec, QWidget *page, DataControl *source,
     m_name = box(u(spec.nameBox), 255, page);
     place(m_name, boxLeft, 300, boxWidth, 380);
     place(label(u(spec.nameLabel), page), labelLeft, 300, labelWidth, 380);
-    m_code = box(u(spec.codeBox), 6, page);
+    m_code = box(u(spec.codeBox), kCodeDigits, page);
     place(m_code, boxLeft, 800, boxWidth, 380);
     place(label(u(spec.codeLabel), page), labelLeft, 800, labelWidth, 380);
     if (spec.third != CodedTabSpec::Third::None) {
@@ -214,11 +218,19 @@ void CodedTab::onNew() {
     m_grid->setEnabled(false);
     // The list is in code order: its last row holds the largest code.
     qint64 nextCode = 1;
+    bool noNextCode = false;
     try {
         Recordset &rs = m_source->recordset();
         if (!rs.isEmpty()) {
             rs.moveLast();
-            nextCode = storedInt64(rs.field(u(m_spec.codeField))).value_or(0) + 1;
+            const QVariant last = rs.field(u(m_spec.codeField));
+            // A largest code already at the end of the box's digits (a file
+            // edited by hand may hold any number there) has no next code
+            // that the box could hold: the operator types a free one.
+            if (!last.isNull() && last.toDouble() >= double(kLargestCode))
+                noNextCode = true;
+            else
+                nextCode = storedInt64(last).value_or(0) + 1;
         }
     } catch (const DataError &) {
         // No list to read (the data file failed at the load): start at 1.
@@ -226,10 +238,15 @@ void CodedTab::onNew() {
     m_isNew = true;
     setState(State::New);
     m_name->clear();
-    m_code->setText(QString::number(nextCode));
+    m_code->setText(noNextCode ? QString() : QString::number(nextCode));
     if (m_third)
         m_third->setText(QStringLiteral("0"));
     m_name->setFocus();
+    if (noNextCode)
+        seam::message(m_page->window(),
+                      QStringLiteral("كد بعد از بزرگترين كد ثبت شده بيش از شش رقم مي شود . لطفا يك كد "
+                                     "آزاد را خودتان وارد نماييد"),
+                      define::title(), seam::Icon::Exclamation);
 }
 
 void CodedTab::onEdit() {

@@ -183,13 +183,26 @@ void FrmTestIndicator::onReplaceLibrary() {
     QString password = parseConnectionString(shared().IndicatorConnStr).password;
     if (shared().IndicatorConnStr.isEmpty())
         password = InstallSettings::load().databasePassword;
-    // A file that is no whole library of this program is refused, and the
-    // operator is told so: the library stays as it was, and the tool ends
-    // as after a replacement.
-    if (!replaceLibraryFile(name, libraryFile(), password))
-        seam::message(this,
-                      QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
-                      QStringLiteral("خطا"), seam::Icon::Critical);
+    // A refused replacement leaves the library as it was; the operator is
+    // told why, in the words the restore of the data file uses, and the tool
+    // ends as after a replacement.
+    QString refused;
+    switch (replaceLibraryFile(name, libraryFile(), password)) {
+    case LibraryReplacement::Replaced:
+        break;
+    case LibraryReplacement::NotALibrary:
+        refused = QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد");
+        break;
+    case LibraryReplacement::InUse:
+        refused = QStringLiteral(
+            "بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي کنيد");
+        break;
+    case LibraryReplacement::NotCopied:
+        refused = QStringLiteral("فايل انتخاب شده در پوشه بانک اطلاعات کپي نشد . اطلاعات قبلي تغيير نکرد");
+        break;
+    }
+    if (!refused.isEmpty())
+        seam::message(this, refused, QStringLiteral("خطا"), seam::Icon::Critical);
     refreshSettingsModelList();
     close();
 }

@@ -1,6 +1,7 @@
 #include "admin/indicators/library_file.h"
 
 #include "platform/database.h"
+#include "platform/seams.h"
 #include "station/data_files.h"
 
 #include <QDir>
@@ -27,23 +28,32 @@ std::filesystem::path nativePath(const QString &name) {
 }
 
 // Copies the received bytes into the temporary file and puts them on disk.
-bool copyInto(const QString &received, QTemporaryFile &copy) {
+// NotALibrary when the received file cannot be read, NotCopied when the copy
+// cannot be written.
+LibraryReplacement copyInto(const QString &received, QTemporaryFile &copy) {
     QFile source(received);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
+        return LibraryReplacement::NotALibrary;
+    try {
+        seam::failurePoint("library copy");
+    } catch (const DataError &) {
+        return LibraryReplacement::NotCopied;
+    }
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || copy.write(block) != block.size())
-            return false;
+        if (block.isEmpty())
+            return LibraryReplacement::NotALibrary;
+        if (copy.write(block) != block.size())
+            return LibraryReplacement::NotCopied;
     }
     if (!copy.flush())
-        return false;
+        return LibraryReplacement::NotCopied;
 #ifndef Q_OS_WIN
     if (::fsync(copy.handle()) != 0)
-        return false;
+        return LibraryReplacement::NotCopied;
 #endif
     copy.close();
-    return true;
+    return LibraryReplacement::Replaced;
 }
 
 // The copy opens with the database password, is whole, and holds every
@@ -73,16 +83,20 @@ void syncFolder(const QString &folder) {
 
 } // namespace
 
-bool replaceLibraryFile(const QString &received, const QString &library, const QString &password) {
+LibraryReplacement replaceLibraryFile(const QString &received, const QString &library,
+                                      const QString &password) {
     const QFileInfo target(library);
     if (QFileInfo(received).canonicalFilePath() == target.canonicalFilePath())
-        return true; // the library itself was chosen: nothing to replace
+        return LibraryReplacement::Replaced; // the library itself was chosen: nothing to replace
 
     QTemporaryFile copy(target.dir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!copy.open() || !copyInto(received, copy))
-        return false;
+    if (!copy.open())
+        return QFileInfo(received).isFile() ? LibraryReplacement::NotCopied : LibraryReplacement::NotALibrary;
+    const LibraryReplacement copied = copyInto(received, copy);
+    if (copied != LibraryReplacement::Replaced)
+        return copied;
     if (!isLibrary(copy.fileName(), password))
-        return false;
+        return LibraryReplacement::NotALibrary;
 
     // Every connection of this program lets go of the library; the last one
     // to close folds its write-ahead log into the file. A log that is still
@@ -91,10 +105,10 @@ bool replaceLibraryFile(const QString &received, const QString &library, const Q
     try {
         Database::closeFile(library);
     } catch (const DataError &) {
-        return false; // a query of ours still runs on it: it stays as it is
+        return LibraryReplacement::InUse; // a query of ours still runs on it: it stays as it is
     }
     if (QFileInfo::exists(library + QStringLiteral("-wal")))
-        return false;
+        return LibraryReplacement::InUse;
 
     // The library keeps the permissions it had.
     if (target.exists())
@@ -102,10 +116,10 @@ bool replaceLibraryFile(const QString &received, const QString &library, const Q
     std::error_code error;
     std::filesystem::rename(nativePath(copy.fileName()), nativePath(library), error);
     if (error)
-        return false;
+        return LibraryReplacement::NotCopied;
     copy.setAutoRemove(false);
 #ifndef Q_OS_WIN
     syncFolder(target.absolutePath());
 #endif
-    return true;
+    return LibraryReplacement::Replaced;
 }

@@ -9,6 +9,7 @@
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
+#include "platform/writable_files.h"
 #include "station/common/number_filter.h"
 #include "station/data_files.h"
 #include "station/login/password.h"
@@ -29,8 +30,7 @@ namespace {
 const QString kDataFileError = QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است ");
 
 // A settings-row field that must fit an unsigned 8-bit shared value.
-quint8 byteField(Recordset &rs, const char *name)
-{
+quint8 byteField(Recordset &rs, const char *name) {
     const double v = rs.number(QLatin1String(name));
     if (v < 0 || v > 255)
         throw DataError(QStringLiteral("%1 out of range").arg(QLatin1String(name)));
@@ -39,8 +39,7 @@ quint8 byteField(Recordset &rs, const char *name)
 
 // A port text of the settings row, as stored; an empty text (the data file's
 // form of an empty field as much as Null is) names no port setting.
-QString textField(Recordset &rs, const char *name)
-{
+QString textField(Recordset &rs, const char *name) {
     const QString v = rs.text(QLatin1String(name));
     if (v.trimmed().isEmpty())
         throw DataError(QStringLiteral("%1 is empty").arg(QLatin1String(name)));
@@ -50,15 +49,13 @@ QString textField(Recordset &rs, const char *name)
 // A data file that lacks a table or column of the program's own layout (a
 // file of another version, or edited by hand) is a data-file failure, not a
 // wrong password.
-void checkLayout(const QString &connStr)
-{
+void checkLayout(const QString &connStr) {
     const QStringList missing = missingFromLayout(*Database::open(connStr), dbSchemaSql());
     if (!missing.isEmpty())
         throw DataError(QStringLiteral("data file lacks %1").arg(missing.join(QStringLiteral(", "))));
 }
 
-quint8 absFlag(Recordset &rs, const char *name)
-{
+quint8 absFlag(Recordset &rs, const char *name) {
     // An empty field, no number or one beyond the integers grants nothing.
     const qint64 v = storedInt64(rs.field(QLatin1String(name))).value_or(0);
     // The low byte of the magnitude (-2^63 included, which has no positive twin).
@@ -66,8 +63,7 @@ quint8 absFlag(Recordset &rs, const char *name)
 }
 } // namespace
 
-FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent)
-{
+FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral(" ورود به برنامه"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -108,12 +104,18 @@ FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent)
 
     // Right to left: captions on the right, boxes to their left.
     const int w = width();
-    Label2->setGeometry(w - twips::toPixels(1500), twips::toPixels(450), twips::toPixels(1300), twips::toPixels(360));
-    DataCombo1->setGeometry(twips::toPixels(600), twips::toPixels(420), twips::toPixels(3200), twips::toPixels(400));
-    Label1->setGeometry(w - twips::toPixels(1500), twips::toPixels(1050), twips::toPixels(1300), twips::toPixels(360));
-    Text1->setGeometry(twips::toPixels(600), twips::toPixels(1020), twips::toPixels(3200), twips::toPixels(400));
-    Cmd_OK->setGeometry(w - twips::toPixels(2700), twips::toPixels(1800), twips::toPixels(2300), twips::toPixels(500));
-    Cmd_Exit->setGeometry(twips::toPixels(400), twips::toPixels(1800), twips::toPixels(2300), twips::toPixels(500));
+    Label2->setGeometry(w - twips::toPixels(1500), twips::toPixels(450), twips::toPixels(1300),
+                        twips::toPixels(360));
+    DataCombo1->setGeometry(twips::toPixels(600), twips::toPixels(420), twips::toPixels(3200),
+                            twips::toPixels(400));
+    Label1->setGeometry(w - twips::toPixels(1500), twips::toPixels(1050), twips::toPixels(1300),
+                        twips::toPixels(360));
+    Text1->setGeometry(twips::toPixels(600), twips::toPixels(1020), twips::toPixels(3200),
+                       twips::toPixels(400));
+    Cmd_OK->setGeometry(w - twips::toPixels(2700), twips::toPixels(1800), twips::toPixels(2300),
+                        twips::toPixels(500));
+    Cmd_Exit->setGeometry(twips::toPixels(400), twips::toPixels(1800), twips::toPixels(2300),
+                          twips::toPixels(500));
 
     setTabOrder(DataCombo1, Text1);
     setTabOrder(Text1, Cmd_OK);
@@ -133,21 +135,38 @@ FrmLogin::FrmLogin(QWidget *parent) : QWidget(parent)
     start();
 }
 
-void FrmLogin::showDataFileError()
-{
+void FrmLogin::showDataFileError() {
     seam::message(this, kDataFileError, QStringLiteral("توجه"), seam::Icon::Critical);
 }
 
-void FrmLogin::start()
-{
+QString FrmLogin::unwritableFileText(const QString &file) {
+    // The path on a line of its own, read left to right but placed at the
+    // right like the lines around it.
+    return QStringLiteral("امکان نوشتن در اين فايل وجود ندارد :\n\u200F\u202A") +
+           QDir::toNativeSeparators(file) +
+           QStringLiteral("\u202C\nتا اجازه نوشتن در آن داده نشود ، ورود به برنامه ممکن نيست . لطفا با مدير "
+                          "سيستم خود تماس بگيريد");
+}
+
+void FrmLogin::start() {
     SharedState &s = shared();
     try {
         const InstallSettings install = InstallSettings::load();
-        s.ConnStr = makeConnectionString(QDir::toNativeSeparators(programFolder::file(QStringLiteral("Data/db.mdb"))),
-                                         install.databasePassword);
-        s.IndicatorConnStr = makeConnectionString(
-            QDir::toNativeSeparators(programFolder::file(QStringLiteral("Data/Indicators.mdb"))),
-            install.databasePassword);
+        const QString dataFile = programFolder::file(QStringLiteral("Data/db.mdb"));
+        const QString libraryFile = programFolder::file(QStringLiteral("Data/Indicators.mdb"));
+        s.ConnStr = makeConnectionString(QDir::toNativeSeparators(dataFile), install.databasePassword);
+        s.IndicatorConnStr =
+            makeConnectionString(QDir::toNativeSeparators(libraryFile), install.databasePassword);
+
+        // A data file that cannot be written would let the operator in to
+        // saves that all fail, and its first reading would leave files
+        // beside it that a later run cannot use: found before anything is
+        // opened, and named, so that its rights can be mended.
+        const QString unwritable = writableFiles::firstUnwritable({dataFile, libraryFile});
+        if (!unwritable.isEmpty()) {
+            seam::message(this, unwritableFileText(unwritable), QStringLiteral("توجه"), seam::Icon::Critical);
+            return;
+        }
 
         Adodc1->setConnectionString(s.ConnStr);
         Adodc1->setRecordSource(QStringLiteral("select * from tblkarbar"));
@@ -178,17 +197,15 @@ void FrmLogin::start()
     }
 }
 
-void FrmLogin::onUserChosen()
-{
+void FrmLogin::onUserChosen() {
     const QString bound = DataCombo1->boundText();
     if (bound.isEmpty())
-        return;  // a text that names no row chooses nobody
+        return; // a text that names no row chooses nobody
     SelKarbarId = bound.toInt();
     Text1->setFocus();
 }
 
-void FrmLogin::onOk()
-{
+void FrmLogin::onOk() {
     if (DataCombo1->text().isEmpty()) {
         seam::message(this, QStringLiteral(" لطفا نام کاربري را انتخاب نمائيد "), QStringLiteral("خطاي ورود"),
                       seam::Icon::Exclamation);
@@ -242,15 +259,15 @@ void FrmLogin::onOk()
         Adodc1->refresh();
     } catch (const DataError &) {
     }
-    seam::message(this, QStringLiteral(" کلمه عبور شما اشتباه است "), QStringLiteral("خطا"), seam::Icon::Critical);
+    seam::message(this, QStringLiteral(" کلمه عبور شما اشتباه است "), QStringLiteral("خطا"),
+                  seam::Icon::Critical);
     Text1->selectAll();
     Text1->setFocus();
 }
 
 void FrmLogin::onExit() { seam::endProgram(); }
 
-void FrmLogin::closeEvent(QCloseEvent *e)
-{
+void FrmLogin::closeEvent(QCloseEvent *e) {
     // Closed by the system (Alt+F4) before anyone logged in at start: there
     // is no other window, so the program ends as with the exit button. A
     // change of user closed that way keeps the logged-in user.

@@ -21,6 +21,10 @@ public:
     void onOk();
     void onExit();
 
+    // What the start says of a data file, a file beside it or their folder
+    // that the program may not write.
+    static QString unwritableFileText(const QString &file);
+
     // The id of the name last chosen in the list (0 before any choice). Kept
     // at full width: an id above 255 must not wrap onto another user.
     qint32 SelKarbarId = 0;
