@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -202,7 +203,8 @@ private slots:
         QTest::newRow("2^63 stored") << "9223372036854775808" << QVariant(9223372036854775808.0) << false;
         QTest::newRow("1e300 stored") << "1" << QVariant(1e300) << false;
         QTest::newRow("infinity stored") << "0" << QVariant(std::numeric_limits<double>::infinity()) << false;
-        QTest::newRow("largest whole stored") << "9223372036854774784" << QVariant(9223372036854774784.0) << true;
+        QTest::newRow("largest whole stored")
+            << "9223372036854774784" << QVariant(9223372036854774784.0) << true;
         QTest::newRow("another scheme")
             << "1234" << QVariant(QString(hash1234).replace(QLatin1String("sha256"), QLatin1String("sha1")))
             << false;
@@ -695,6 +697,50 @@ private slots:
         QVERIFY(seam::testing::shown().isEmpty());
     }
 
+    // Alt+F4 or the task bar's close: the window system closes the login
+    // window. Before a login, at start or for a change of user, that ends the
+    // program as the exit button does; the old user never gets the main
+    // window back.
+    void systemCloseEndsTheProgram_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("switching");
+        for (int edition : {3, 1}) {
+            QTest::addRow("edition %d, at start", edition) << edition << false;
+            QTest::addRow("edition %d, change of user", edition) << edition << true;
+        }
+    }
+    void systemCloseEndsTheProgram() {
+        QFETCH(int, edition);
+        QFETCH(bool, switching);
+        TestFolder f(edition);
+        shared().IsUserSwitch = switching;
+        shared().UserId = switching ? 1 : 0;
+        LoginWindow w;
+        QTest::keyClicks(w.password(), QString::fromUtf8(TestFolder::AdminPassword));
+        w.window()->windowHandle()->close();
+        QCOMPARE(seam::testing::endRequests(), 1);
+        // Still up, in front of the main window, until the program has ended.
+        QVERIFY(w.window());
+        QVERIFY(w.window()->isVisible());
+        QCOMPARE(shared().UserId, switching ? 1 : 0);
+        QCOMPARE(m_mainWindows, 0);
+        QVERIFY(seam::testing::shown().isEmpty());
+        shared().IsUserSwitch = false;
+        shared().UserId = 0;
+    }
+
+    // After a login the window closes and stays closed.
+    void closedAfterLogin() {
+        TestFolder f;
+        shared().IsUserSwitch = true;
+        LoginWindow w;
+        w.logIn(admin(), QString::fromUtf8(TestFolder::AdminPassword));
+        QVERIFY(!w.window()->isVisible());
+        QCOMPARE(seam::testing::endRequests(), 0);
+        QCOMPARE(shared().UserId, 1);
+        shared().IsUserSwitch = false;
+    }
+
     void idAbove255LogsInAsItself() {
         TestFolder f;
         // 300 would wrap to 44 in eight bits; 44 has the same password.
@@ -736,10 +782,11 @@ private slots:
         const QImage face = w.window()->grab().toImage();
         const QColor edge(0x00, 0x80, 0x00);
         const int h = face.height(), wd = face.width();
-        for (const QPoint &p : {QPoint(0, h / 2), QPoint(wd - 1, h / 2), QPoint(wd / 2, 0), QPoint(wd / 2, h - 1),
-                                QPoint(1, h / 2), QPoint(wd - 2, h / 2)})
+        for (const QPoint &p : {QPoint(0, h / 2), QPoint(wd - 1, h / 2), QPoint(wd / 2, 0),
+                                QPoint(wd / 2, h - 1), QPoint(1, h / 2), QPoint(wd - 2, h / 2)})
             QVERIFY2(face.pixelColor(p) == edge,
-                     qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(face.pixelColor(p).name())));
+                     qPrintable(
+                         QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(face.pixelColor(p).name())));
         QCOMPARE(face.pixelColor(4, 4), QColor(Qt::white));
     }
 };
