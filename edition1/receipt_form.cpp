@@ -352,7 +352,18 @@ bool ReceiptForm::checkInput() {
         notice(kEmptyWeightBox);
         return false;
     }
-    if (box1() == 0 && box2() == 0) {
+    const double w1 = box1(), w2 = box2();
+    // What is written is the weighings as kept: a stored empty weight or the
+    // first weighing of an earlier save is held to the same rule as the boxes.
+    const QVariant kept1 = Weight1W.value();
+    if (!weighing::isStorableWeight(w1) || !weighing::isStorableWeight(w2) ||
+        !weighing::isStorableWeight(kept1.isNull() ? 0.0 : kept1.toDouble()) ||
+        !weighing::isStorableWeight(Weight2W)) {
+        seam::message(this, weighing::weightOutOfRangeText(), QString::fromUtf8(kTitle),
+                      seam::Icon::Information);
+        return false;
+    }
+    if (w1 == 0 && w2 == 0) {
         notice(kOneWeightRequired);
         return false;
     }
@@ -369,13 +380,7 @@ bool ReceiptForm::checkInput() {
 
 double ReceiptForm::box1() const { return strictBox(Txt_1W); }
 
-double ReceiptForm::box2() const {
-    // The second weighing is stored as a whole 32-bit number.
-    const double v = strictBox(Txt_2W);
-    if (std::fabs(std::nearbyint(v)) > std::numeric_limits<qint32>::max())
-        throw NotANumber();
-    return v;
-}
+double ReceiptForm::box2() const { return strictBox(Txt_2W); }
 
 void ReceiptForm::setReceiptFields(Recordset &rs) {
     // Everything is read before anything is set: a stored value that cannot

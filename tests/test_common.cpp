@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -338,12 +341,15 @@ private slots:
     void numberBoxTakesPersianDigits_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Persian digits") << QStringLiteral("\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9\u06F0")
-                                        << QStringLiteral("1234567890");
-        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0660\u0661\u0662\u0669")
-                                             << QStringLiteral("0129");
-        QTest::newRow("mixed with Latin digits") << QStringLiteral("4\u06F25\u06609") << QStringLiteral("42509");
-        QTest::newRow("letters still refused") << QStringLiteral("\u06F1\u0628\u06F2-") << QStringLiteral("12");
+        QTest::newRow("Persian digits")
+            << QStringLiteral("\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9\u06F0")
+            << QStringLiteral("1234567890");
+        QTest::newRow("Arabic-Indic digits")
+            << QStringLiteral("\u0660\u0661\u0662\u0669") << QStringLiteral("0129");
+        QTest::newRow("mixed with Latin digits")
+            << QStringLiteral("4\u06F25\u06609") << QStringLiteral("42509");
+        QTest::newRow("letters still refused")
+            << QStringLiteral("\u06F1\u0628\u06F2-") << QStringLiteral("12");
     }
 
     void numberBoxTakesPersianDigits() {
@@ -380,11 +386,134 @@ private slots:
         QCOMPARE(box.text(), QString());
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box.text(), QStringLiteral("42"));
-        // Pasted text is not filtered.
+        // Pasted text goes through the filter: refused whole.
         QApplication::clipboard()->setText(QStringLiteral("a-1"));
         QTest::keyClick(&box, Qt::Key_End);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box.text(), QStringLiteral("42a-1"));
+        QCOMPARE(box.text(), QStringLiteral("42"));
+    }
+
+    // Pasted text goes through the filter as typed keys do, and is taken
+    // whole or not at all: a number copied from elsewhere is never stored
+    // as another one.
+    void numberBoxPaste_data() {
+        QTest::addColumn<QString>("before"); // the box's text, all of it selected when "selected"
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        const int six = 6;
+        QTest::newRow("Persian digits")
+            << "" << false << six << QStringLiteral("\u06F1\u06F2\u06F3\u06F4") << "1234";
+        QTest::newRow("Arabic-Indic digits") << "" << false << six << QStringLiteral("\u0660\u0669") << "09";
+        QTest::newRow("exponent") << "" << false << six << "1e99"
+                                  << "";
+        QTest::newRow("minus") << "" << false << six << "-5000"
+                               << "";
+        QTest::newRow("fraction") << "" << false << six << "0.0001"
+                                  << "";
+        QTest::newRow("blank inside") << "" << false << six << "50 00"
+                                      << "";
+        QTest::newRow("Persian letter") << "" << false << six << QStringLiteral("12\u0628") << "";
+        QTest::newRow("line end of a copied cell") << "" << false << six << "8000\r\n"
+                                                   << "8000";
+        QTest::newRow("longer than the box") << "" << false << six << "1234567"
+                                             << "";
+        QTest::newRow("fills the box") << "12" << false << six << "3456"
+                                       << "123456";
+        QTest::newRow("one too many for the box") << "12" << false << six << "34567"
+                                                  << "12";
+        QTest::newRow("in place of the selection") << "999999" << true << six << "42"
+                                                   << "42";
+        QTest::newRow("refused, the selection stays") << "999999" << true << six << "-42"
+                                                      << "999999";
+    }
+
+    void numberBoxPaste() {
+        QFETCH(QString, before);
+        QFETCH(bool, selected);
+        QFETCH(int, maxLength);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QLineEdit box;
+        box.setMaxLength(maxLength);
+        installNumberFilter(&box);
+        box.setText(before);
+        if (selected)
+            box.selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), after);
+    }
+
+    // Every way text gets into a box without typing takes the one filter:
+    // the paste keys, the box's own menu, a drop, the line edit of an
+    // editable list.
+    void numberBoxPasteWays_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        for (const char *way : {"Ctrl+V", "Shift+Insert", "menu", "drop", "list Ctrl+V", "list menu"}) {
+            QTest::addRow("%s, Persian digits", way)
+                << QString::fromLatin1(way) << QStringLiteral("\u06F8\u06F0\u06F0\u06F0") << "8000";
+            QTest::addRow("%s, minus", way) << QString::fromLatin1(way) << "-5000"
+                                            << "";
+        }
+    }
+
+    void numberBoxPasteWays() {
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QComboBox combo;
+        combo.setEditable(true);
+        QLineEdit plain;
+        const bool inList = way.startsWith(QLatin1String("list"));
+        QLineEdit *box = inList ? combo.lineEdit() : &plain;
+        QWidget *shown = inList ? static_cast<QWidget *>(&combo) : &plain;
+        box->setMaxLength(6);
+        installNumberFilter(box);
+        shown->show();
+        QApplication::clipboard()->setText(pasted);
+        if (way.endsWith(QLatin1String("Ctrl+V"))) {
+            QTest::keyClick(shown, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(shown, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way.endsWith(QLatin1String("menu"))) {
+            // The menu opens without waiting; its Paste is chosen.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      shown->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(shown, &menuKey);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction *paste = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+                    paste = a;
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            // As a drag brings it: it enters the box, then drops there.
+            QMimeData data;
+            data.setText(pasted);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+        }
+        QCOMPARE(box->text(), after);
+    }
+
+    // A box the operator may not type into takes nothing pasted either.
+    void numberBoxPasteReadOnly() {
+        QLineEdit box;
+        installNumberFilter(&box);
+        box.setText(QStringLiteral("0"));
+        box.setReadOnly(true);
+        QApplication::clipboard()->setText(QStringLiteral("8000"));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("0"));
     }
 
     void numberBoxEnter() {

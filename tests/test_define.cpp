@@ -8,6 +8,7 @@
 #include "platform/seams.h"
 #include "station/common/number_reading.h"
 #include "station/shared_state.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "tests/support/fixture.h"
 
@@ -833,6 +834,15 @@ private slots:
                                                      << "خطا" << kWeightNotNumber;
         QTest::newRow("pasted weight") << "1234567"
                                        << "50 00" << kWeightNotNumber;
+        // A weight is a number of kilograms from 0 to what the box holds;
+        // the read button copies a minus shown by the scale too.
+        const QString range = weighing::weightOutOfRangeText();
+        QTest::newRow("minus from the display") << "1234567"
+                                                << "-800" << range;
+        QTest::newRow("exponent") << "1234567"
+                                  << "1e99" << range;
+        QTest::newRow("beyond the box") << "1234567"
+                                        << "1000000" << range;
     }
     void emptyWeightSaveChecks() {
         QFETCH(QString, plate);

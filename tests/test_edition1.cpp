@@ -21,10 +21,12 @@
 #include "platform/report/selection_formula.h"
 #include "platform/seams.h"
 #include "platform/settings_store.h"
+#include "station/common/number_reading.h"
 #include "station/common/number_words.h"
 #include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
 #include "station/shared_state.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "support/busy_files.h"
 #include "support/fixture.h"
@@ -76,6 +78,7 @@ const QString PrintQuestion = QStringLiteral("اطلاعات قبض کامل ش�
 const QString Saved = QStringLiteral("اطلاعات قبض با موفقيت ثبت شد");
 const QString EmptyWeightQuestion =
     QStringLiteral("خودرو با اين شماره پلاك داراي وزن خالي ذخيره شده مي باشد آيا از وزن خالي استفاده شود؟");
+const QString WeightRange = weighing::weightOutOfRangeText();
 const QString NoEditRight =
     QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم خود تماس بگيريد");
 
@@ -195,6 +198,8 @@ private slots:
     void saveOfNoNumberKeepsItsText();
     void receiptDeletedMeanwhile_data();
     void receiptDeletedMeanwhile();
+    void impossibleWeightNeverStored_data();
+    void impossibleWeightNeverStored();
     void saveFailureStoresNothing_data();
     void saveFailureStoresNothing();
 
@@ -547,6 +552,17 @@ void TestEdition1::saveRefusals_data() {
         << "12345" << Wheat << Ahmadi << QStringLiteral("خطا") << "0" << false << SaveError;
     QTest::newRow("goods row gone") << "12345" << Wheat << Ahmadi << "1000"
                                     << "0" << true << ChooseKala;
+    // A weight is a number of kilograms from 0 to what the box holds.
+    QTest::newRow("minus in the first") << "12345" << Wheat << Ahmadi << "-3000"
+                                        << "7000" << false << WeightRange;
+    QTest::newRow("minus in the second") << "12345" << Wheat << Ahmadi << "7000"
+                                         << "-3000" << false << WeightRange;
+    QTest::newRow("exponent in the first") << "12345" << Wheat << Ahmadi << "1e99"
+                                           << "0" << false << WeightRange;
+    QTest::newRow("exponent in the second") << "12345" << Wheat << Ahmadi << "1000"
+                                            << "1e99" << false << WeightRange;
+    QTest::newRow("beyond the box") << "12345" << Wheat << Ahmadi << "1000000"
+                                    << "0" << false << WeightRange;
 }
 
 void TestEdition1::saveRefusals() {
@@ -780,6 +796,50 @@ void TestEdition1::viewPlateRefused() {
     form.onSave();
     QCOMPARE(texts(), QStringList{PlateAndPicks});
     QCOMPARE(column(f(), id, "Khodroid").toDouble(), stored);
+}
+
+// A weight stored before such weights were refused, or a minus typed now,
+// is never written back: not when the open receipt is completed, not in the
+// view-and-edit form.
+void TestEdition1::impossibleWeightNeverStored_data() {
+    QTest::addColumn<bool>("view"); // the view-and-edit form, or the weighing form on the open receipt
+    QTest::addColumn<double>("storedFirst");
+    QTest::addColumn<QString>("second"); // typed into the second box; empty: left as shown
+    QTest::newRow("open receipt of a minus completed") << false << -3000.0 << "7000";
+    QTest::newRow("open receipt completed beyond the box") << false << 12000.0 << "1000000";
+    QTest::newRow("receipt of a minus saved as shown") << true << -3000.0 << "";
+    QTest::newRow("receipt edited to a minus") << true << 12000.0 << "-5";
+    QTest::newRow("receipt edited beyond the box") << true << 12000.0 << "1000000";
+}
+
+void TestEdition1::impossibleWeightNeverStored() {
+    QFETCH(bool, view);
+    QFETCH(double, storedFirst);
+    QFETCH(QString, second);
+    Receipt r;
+    r.firstw = storedFirst;
+    const qint64 id = addReceipt(f(), r);
+    shared().SelectedReceiptId = qint32(id);
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+        QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), PlainNumberText(storedFirst));
+    }
+    if (!second.isEmpty()) {
+        child<QLineEdit>(form.get(), "Txt_2W")->setText(second);
+        form->keep2W();
+    }
+    seam::testing::clear();
+    form->onSave();
+    QCOMPARE(texts(), QStringList{WeightRange});
+    QCOMPARE(seam::testing::shown().first().title, Attention);
+    QCOMPARE(receipts(f()), 1);
+    QCOMPARE(column(f(), id, "Firstw").toDouble(), storedFirst);
+    QCOMPARE(column(f(), id, "Secendw").toInt(), 0);
+    QCOMPARE(column(f(), id, "Compelet").toInt(), 0);
 }
 
 void TestEdition1::passingThroughKeepsStamps_data() {
@@ -1134,6 +1194,8 @@ void TestEdition1::defineEmptyWeights_data() {
         << "54321"
         << "9000"
         << QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده نماييد");
+    QTest::newRow("minus from the display") << "12345"
+                                            << "-800" << WeightRange;
     QTest::newRow("five digits") << "12345"
                                  << "9000" << QString();
 }

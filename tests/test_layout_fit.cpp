@@ -10,6 +10,7 @@
 #include "platform/data_grid.h"
 #include "platform/report/fonts.h"
 #include "platform/seams.h"
+#include "platform/twips.h"
 #include "station/main_window/frm_main.h"
 #include "station/printing/frm_ghabz_print.h"
 #include "station/printing/frm_total_report.h"
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -484,6 +486,8 @@ private slots:
     void everyWindowFits();
     void mainWindowOnSmallestScreen_data();
     void mainWindowOnSmallestScreen();
+    void mainWindowFollowsItsSize_data();
+    void mainWindowFollowsItsSize();
     void cleanup();
 
 private:
@@ -747,6 +751,114 @@ void TestLayoutFit::mainWindowOnSmallestScreen() {
     for (const char *name :
          {"Btn_New", "Btn_Print", "Btn_View", "Btn_seting", "Btn_Help", "Btn_user", "Btn_Exit"})
         QVERIFY2(!main->findChild<QWidget *>(QLatin1String(name))->geometry().intersects(weight), name);
+}
+
+void TestLayoutFit::mainWindowFollowsItsSize_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("screen");
+    for (int edition : {3, 1})
+        for (int s : {1, 2})
+            QTest::addRow("edition %d, %dx%d", edition, kScreens[s].width, kScreens[s].height)
+                << edition << s;
+}
+
+// However the window got its size (maximized at its first showing,
+// restored to the middle of the screen, maximized again from there, resized
+// by its border), the layout is that of its real size: the toolbar with its
+// captions and the tab bar stay inside the window. Window systems tell a
+// window that it is maximized, then its new size while it still stands at
+// its old place, then its new place; the old place must not widen the
+// layout.
+void TestLayoutFit::mainWindowFollowsItsSize() {
+    QFETCH(int, edition);
+    QFETCH(int, screen);
+    openPrograms(edition);
+    QScreen *onScreen = screenOf(kScreens[screen].width, kScreens[screen].height);
+    QVERIFY(onScreen);
+    const QRect middle(onScreen->geometry().topLeft() + QPoint(445, 185), QSize(1030, 726));
+    auto *main = new FrmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->setGeometry(middle);
+    main->winId();
+    main->windowHandle()->setScreen(onScreen);
+    main->setGeometry(middle);
+
+    const auto check = [&](const char *step) {
+        QCoreApplication::processEvents();
+        QCOMPARE(main->screen(), onScreen);
+        const QString where = QStringLiteral("%1, %2x%3 window")
+                                  .arg(QLatin1String(step))
+                                  .arg(main->width())
+                                  .arg(main->height());
+        const QString grabDir = qEnvironmentVariable("TOLVAR_GRAB_DIR");
+        if (!grabDir.isEmpty()) {
+            QString file = QStringLiteral("size-edition%1-%2-%3")
+                               .arg(edition)
+                               .arg(kScreens[screen].width)
+                               .arg(QLatin1String(step));
+            file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("_"));
+            main->grab().save(QDir(grabDir).filePath(file + QStringLiteral(".png")));
+        }
+        // The width laid out is the window's, give or take the borders a
+        // maximized window hides off the screen.
+        const int laidOut =
+            twips::toPixels(main->findChild<QLineEdit *>(QStringLiteral("WidthBox"))->text().toInt());
+        QVERIFY2(qAbs(laidOut - main->frameGeometry().width()) <= 8,
+                 qPrintable(QStringLiteral("%1: laid out for %2 px").arg(where).arg(laidOut)));
+        const QRect inside = main->rect();
+        int toolbar = 0;
+        for (const char *name :
+             {"Btn_New", "Lbl_New", "Btn_Print", "Lbl_Print", "Btn_View", "Lbl_View", "Btn_seting",
+              "Lbl_Seting", "Btn_Help", "Lbl_Help", "Btn_user", "Lbl_User", "Btn_Exit", "Lbl_Exit"}) {
+            auto *w = main->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w, name);
+            if (!w->isVisibleTo(main))
+                continue;
+            ++toolbar;
+            const QRect r(w->mapTo(main, QPoint(0, 0)), w->size());
+            QVERIFY2(inside.contains(r), qPrintable(QStringLiteral("%1: %2 at %3..%4, the window 0..%5")
+                                                        .arg(where, QLatin1String(name))
+                                                        .arg(r.left())
+                                                        .arg(r.right())
+                                                        .arg(inside.right())));
+        }
+        QVERIFY(toolbar >= 10);
+        auto *tabs = main->findChild<QTabWidget *>(QStringLiteral("Tab_Main"));
+        QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r(bar->mapTo(main, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+            QVERIFY2(inside.contains(r), qPrintable(QStringLiteral("%1: tab %2 at %3..%4, the window 0..%5")
+                                                        .arg(where)
+                                                        .arg(i)
+                                                        .arg(r.left())
+                                                        .arg(r.right())
+                                                        .arg(inside.right())));
+        }
+        const QRect page(tabs->mapTo(main, QPoint(0, 0)), tabs->size());
+        QVERIFY2(page.right() <= inside.right(), qPrintable(where));
+    };
+    // Told it is maximized before it gets its new size and place.
+    const auto maximizeAsTheWindowSystemDoes = [main] {
+        main->hide();
+        main->setWindowState(Qt::WindowMaximized);
+        main->show();
+    };
+
+    // Shown maximized as the program shows it, from where it was placed.
+    main->showMaximized();
+    check("maximized at its first showing");
+    // Restored by the window system to the middle of the screen.
+    main->showNormal();
+    main->setGeometry(middle);
+    check("restored");
+    maximizeAsTheWindowSystemDoes();
+    check("maximized again");
+    // Restored and resized by its border, then maximized once more.
+    main->showNormal();
+    main->setGeometry(QRect(middle.topLeft(), QSize(1200, 800)));
+    check("resized");
+    maximizeAsTheWindowSystemDoes();
+    check("maximized after a resize");
 }
 
 // The offscreen platform with the three screens side by side, before the

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -755,6 +756,50 @@ private slots:
         QCOMPARE(shared().UserId, 0);
         QCOMPARE(m_mainWindows, 0);
         QVERIFY(seam::testing::shown().isEmpty());
+    }
+
+    // Alt+F4 or the task bar's close: the window system closes the login
+    // window. Before a login, at start or for a change of user, that ends the
+    // program as the exit button does; the old user never gets the main
+    // window back.
+    void systemCloseEndsTheProgram_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("switching");
+        for (int edition : {3, 1}) {
+            QTest::addRow("edition %d, at start", edition) << edition << false;
+            QTest::addRow("edition %d, change of user", edition) << edition << true;
+        }
+    }
+    void systemCloseEndsTheProgram() {
+        QFETCH(int, edition);
+        QFETCH(bool, switching);
+        TestFolder f(edition);
+        shared().IsUserSwitch = switching;
+        shared().UserId = switching ? 1 : 0;
+        LoginWindow w;
+        QTest::keyClicks(w.password(), QString::fromUtf8(TestFolder::AdminPassword));
+        w.window()->windowHandle()->close();
+        QCOMPARE(seam::testing::endRequests(), 1);
+        // Still up, in front of the main window, until the program has ended.
+        QVERIFY(w.window());
+        QVERIFY(w.window()->isVisible());
+        QCOMPARE(shared().UserId, switching ? 1 : 0);
+        QCOMPARE(m_mainWindows, 0);
+        QVERIFY(seam::testing::shown().isEmpty());
+        shared().IsUserSwitch = false;
+        shared().UserId = 0;
+    }
+
+    // After a login the window closes and stays closed.
+    void closedAfterLogin() {
+        TestFolder f;
+        shared().IsUserSwitch = true;
+        LoginWindow w;
+        w.logIn(admin(), QString::fromUtf8(TestFolder::AdminPassword));
+        QVERIFY(!w.window()->isVisible());
+        QCOMPARE(seam::testing::endRequests(), 0);
+        QCOMPARE(shared().UserId, 1);
+        shared().IsUserSwitch = false;
     }
 
     void idAbove255LogsInAsItself() {

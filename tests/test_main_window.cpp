@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,8 +172,10 @@ private:
     }
     QStringList listIds();
     void selectRow(int row, bool withKeys = false);
-    // How a search field gets its text.
-    enum How { Type, Choose, Paste };
+    // How a search field gets its text. An input method commits its text
+    // past the key filter; a paste the filter refuses leaves the box as it
+    // was.
+    enum How { Type, Choose, Paste, PasteRefused, InputMethod };
     void search(const QString &field, const QString &text, How how = Type);
 
     std::unique_ptr<TestFolder> m_folder;
@@ -264,9 +267,15 @@ void TestMainWindow::search(const QString &field, const QString &text, How how) 
     auto *box = control<QLineEdit>(field.toLatin1().constData());
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
-    if (how == Paste) {
+    if (how == Paste || how == PasteRefused) {
+        const QString before = box->text();
         QApplication::clipboard()->setText(text);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), how == Paste ? text : before);
+    } else if (how == InputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
         QCOMPARE(box->text(), text);
     } else {
         QTest::keyClicks(box, text);
@@ -448,7 +457,8 @@ void TestMainWindow::search_data() {
     QTest::addColumn<QStringList>("ids");
 
     using L = QStringList;
-    const int type = Type, choose = Choose, paste = Paste;
+    const int type = Type, choose = Choose, paste = Paste, pasteRefused = PasteRefused,
+              inputMethod = InputMethod;
     QTest::newRow("serial") << "Txt_serial"
                             << "3" << type << L{"3"};
     QTest::newRow("serial 0") << "Txt_serial"
@@ -491,14 +501,22 @@ void TestMainWindow::search_data() {
                                               << "برنج" << type << L{};
     QTest::newRow("goods chosen") << "DtaC_Kala" << Barley << choose << L{"4", "2"};
     QTest::newRow("goods typed in full") << "DtaC_Kala" << Wheat << type << L{"5", "3", "1"};
-    // Pasted text is not filtered: the lenient reading takes the leading
-    // number, and a number too large to write matches no receipt.
+    // An input method's text is not filtered: the lenient reading takes the
+    // leading number, and a number too large to write matches no receipt.
+    QTest::newRow("serial with letters from an input method") << "Txt_serial"
+                                                              << "4 kg" << inputMethod << L{"4"};
+    QTest::newRow("serial too large from an input method") << "Txt_serial"
+                                                           << "1E999" << inputMethod << L{};
+    QTest::newRow("plate too large from an input method") << "Txt_Pelak"
+                                                          << "-1D999" << inputMethod << L{};
+    // Pasted text goes through the key filter: refused, it changes nothing,
+    // and the search before stays in force.
     QTest::newRow("serial pasted with letters") << "Txt_serial"
-                                                << "4 kg" << paste << L{"4"};
+                                                << "4 kg" << pasteRefused << L{"2"};
     QTest::newRow("serial pasted too large") << "Txt_serial"
-                                             << "1E999" << paste << L{};
+                                             << "1E999" << pasteRefused << L{"2"};
     QTest::newRow("plate pasted too large") << "Txt_Pelak"
-                                            << "-1D999" << paste << L{};
+                                            << "-1D999" << pasteRefused << L{"2"};
 }
 
 // Each field searches alone: the newest search replaces the one before,

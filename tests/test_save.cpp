@@ -7,13 +7,17 @@
 #include "platform/settings_store.h"
 #include "station/common/number_words.h"
 #include "station/weighing/form_texts.h"
+#include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "support/weighing_form.h"
 
+#include <QClipboard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace weighingTest;
 using namespace weighingTexts;
@@ -79,6 +83,10 @@ private slots:
     void chosenIds();
     void weightBoxes_data();
     void weightBoxes();
+    void impossibleWeightNeverStored_data();
+    void impossibleWeightNeverStored();
+    void pasteIntoWeightBoxes_data();
+    void pasteIntoWeightBoxes();
     void chosenRowGone_data();
     void chosenRowGone();
     void newVisitRowAndReset();
@@ -268,6 +276,20 @@ void TestSave::weightBoxes_data() {
                                  << "8000" << utf8(kWeightNotNumber);
     QTest::newRow("first 0, second 8000") << "0"
                                           << "8000" << utf8(kSaved);
+    // A weight is a number of kilograms from 0 to what the box holds.
+    const QString range = weighing::weightOutOfRangeText();
+    QTest::newRow("minus in the first") << "-5000"
+                                        << "8000" << range;
+    QTest::newRow("minus in the second") << "15000"
+                                         << "-800" << range;
+    QTest::newRow("exponent in the first") << "1e99"
+                                           << "8000" << range;
+    QTest::newRow("exponent in the second") << "8000"
+                                            << "1e99" << range;
+    QTest::newRow("beyond the box") << "1000000"
+                                    << "0" << range;
+    QTest::newRow("largest weight") << "999999"
+                                    << "0" << utf8(kSaved);
 }
 
 void TestSave::weightBoxes() {
@@ -290,6 +312,118 @@ void TestSave::weightBoxes() {
         QCOMPARE(form.box(QStringLiteral("Txt_Pelak"))->text(), QStringLiteral("12"));
         QCOMPARE(form.list(QStringLiteral("DtaC_Kala"))->text(), goods());
     }
+}
+
+// A minus from the scale, or a weight stored before such weights were
+// refused, is never written into a receipt: not for a new visit, not when an
+// open receipt is completed, not when a receipt is edited.
+void TestSave::impossibleWeightNeverStored_data() {
+    QTest::addColumn<double>("storedFirst"); // the stored receipt's first weighing; NaN: a new visit
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<QString>("live");   // read from the scale into the first box, when given
+    QTest::addColumn<QString>("second"); // typed into the second box
+    const double none = std::nan("");
+    QTest::newRow("new visit, minus read from the scale") << none << false << "-800"
+                                                          << "0";
+    QTest::newRow("new visit, exponent read from the scale") << none << false << "1e99"
+                                                             << "8000";
+    QTest::newRow("open receipt of a minus completed") << -800.0 << false << ""
+                                                       << "20000";
+    QTest::newRow("open receipt beyond the box completed") << 2e6 << false << ""
+                                                           << "20000";
+    QTest::newRow("open receipt completed with a minus") << 12340.0 << false << ""
+                                                         << "-800";
+    QTest::newRow("receipt edited to a minus") << 12340.0 << true << ""
+                                               << "-5";
+    QTest::newRow("receipt of a minus edited") << -800.0 << true << ""
+                                               << "7000";
+}
+
+void TestSave::impossibleWeightNeverStored() {
+    QFETCH(double, storedFirst);
+    QFETCH(bool, editMode);
+    QFETCH(QString, live);
+    QFETCH(QString, second);
+    const bool wasEditMode = shared().EditMode;
+    shared().EditMode = editMode;
+    qint64 id = 0;
+    if (!std::isnan(storedFirst)) {
+        Receipt r;
+        r.firstw = storedFirst;
+        if (editMode) {
+            r.secendw = 7000;
+            r.compelet = 1;
+        }
+        id = addReceipt(*m_folder, m_ids, r);
+        shared().SelectedReceiptId = qint32(id);
+    }
+    {
+        Form form;
+        if (editMode) {
+            form->onTimer2();
+        } else {
+            form.lookUp();
+            QCOMPARE(form->IsNewGhabz, id == 0);
+            chooseAll(form);
+        }
+        if (!live.isEmpty()) {
+            m_live = live;
+            form->on1WReading();
+            // The read button copies what the scale shows.
+            QCOMPARE(form.box(QStringLiteral("Txt_1W"))->text(), live);
+        }
+        form.box(QStringLiteral("Txt_2W"))->setText(second);
+        form->keep2W();
+        seam::testing::clear();
+        form->onSave();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().first().text, weighing::weightOutOfRangeText());
+        QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Information);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form.box(QStringLiteral("Txt_2W"))->text(), second);
+    }
+    shared().EditMode = wasEditMode;
+    QCOMPARE(receipts(*m_folder), id ? 1 : 0);
+    if (id) {
+        QCOMPARE(column(*m_folder, id, QStringLiteral("Firstw")).toDouble(), storedFirst);
+        QCOMPARE(column(*m_folder, id, QStringLiteral("Secendw")).toInt(), editMode ? 7000 : 0);
+        QCOMPARE(column(*m_folder, id, QStringLiteral("Compelet")).toInt(), editMode ? 1 : 0);
+    }
+    QCOMPARE(::counter(), QStringLiteral("0"));
+}
+
+// A user with the manual-weight right pastes into a weight box: the paste
+// takes the filter of typed keys and the box's six characters.
+void TestSave::pasteIntoWeightBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    for (const char *box : {"Txt_1W", "Txt_2W"}) {
+        QTest::addRow("%s, Persian digits", box)
+            << box << QStringLiteral("\u06F8\u06F0\u06F0\u06F0") << "8000";
+        QTest::addRow("%s, minus", box) << box << "-5000"
+                                        << "";
+        QTest::addRow("%s, exponent", box) << box << "1e99"
+                                           << "";
+        QTest::addRow("%s, fraction", box) << box << "0.0001"
+                                           << "";
+        QTest::addRow("%s, seven digits", box) << box << "1234567"
+                                               << "";
+    }
+}
+
+void TestSave::pasteIntoWeightBoxes() {
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    Form form;
+    form.lookUp();
+    QLineEdit *weight = form.box(box);
+    QVERIFY(!weight->isReadOnly());
+    weight->clear();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(weight, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(weight->text(), shown);
 }
 
 void TestSave::chosenRowGone_data() {

@@ -8,6 +8,7 @@
 #include "station/common/number_reading.h"
 #include "station/common/shamsi.h"
 #include "station/shared_state.h"
+#include "station/weighing/weighing_common.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +198,12 @@ void EmptyWeightTab::onSave() {
             parent,
             QStringLiteral("وزن خالي بايد يك عدد باشد . وزن را دوباره از باسكول بخوانيد يا وارد كنيد"),
             define::title(), seam::Icon::Critical);
+        return;
+    }
+    // The read-weight button copies a minus too; no vehicle weighs less
+    // than nothing or more than the box holds.
+    if (!weighing::isStorableWeight(weight)) {
+        seam::message(parent, weighing::weightOutOfRangeText(), define::title(), seam::Icon::Critical);
         return;
     }
     const qint64 pelak = plate.toLongLong();

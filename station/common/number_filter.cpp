@@ -1,9 +1,18 @@
 #include "station/common/number_filter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <optional>
 
 namespace {
 // The digits of the Persian keyboard (extended Arabic-Indic, U+06F0 to U+06F9)
@@ -56,16 +65,85 @@ bool numberKeyAllowed(const QKeyEvent &event, QString *typed) {
     return true;
 }
 
+// Text put into a box in one piece (pasted, dropped) as the box takes it:
+// each character as the filter delivers it when typed, control characters
+// (the line end of a copied cell) typing nothing, like the editing keys. A
+// character the filter refuses refuses the whole text: "1e99" or "-5000" typed
+// key by key would leave a different number than the one copied.
+std::optional<QString> throughFilter(const QString &text) {
+    QString digits;
+    for (QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            continue;
+        if (c.unicode() > 0x7FFF)
+            return std::nullopt;
+        qint16 code = qint16(c.unicode());
+        const qint16 delivered = FilterNumberKey(code);
+        if (delivered == 0)
+            return std::nullopt;
+        digits += QChar(char16_t(delivered));
+    }
+    return digits;
+}
+
+// The text a box may take in place of its selection, or nothing when the
+// box refuses it. It must fit the box's length whole: cut short, a pasted
+// 1234567 would become another number.
+std::optional<QString> acceptedInsert(const QLineEdit *box, const QString &text) {
+    if (box->isReadOnly())
+        return std::nullopt;
+    std::optional<QString> digits = throughFilter(text);
+    if (!digits || digits->size() > box->maxLength() - (box->text().size() - box->selectionLength()))
+        return std::nullopt;
+    return digits;
+}
+
+// Pastes text into the box through the filter; the box's own validator
+// still has the last word, as for a typed key.
+void pasteThroughFilter(QLineEdit *box, const QString &text) {
+    const std::optional<QString> digits = acceptedInsert(box, text);
+    if (digits && (!digits->isEmpty() || box->hasSelectedText()))
+        box->insert(*digits);
+}
+
 class NumberKeyFilter : public QObject {
 public:
-    NumberKeyFilter(QObject *parent, std::function<bool()> onEnter)
-        : QObject(parent), onEnter_(std::move(onEnter)) {}
+    NumberKeyFilter(QLineEdit *box, std::function<bool()> onEnter)
+        : QObject(box), onEnter_(std::move(onEnter)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return watched == box() && middleButtonPaste(static_cast<QMouseEvent *>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            // A text the box would refuse is not offered a place to drop.
+            if (const auto *drag = static_cast<QDropEvent *>(event);
+                drag->mimeData()->hasText() && !acceptedInsert(box(), drag->mimeData()->text())) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::Drop:
+            return drop(watched, static_cast<QDropEvent *>(event));
+        case QEvent::ContextMenu:
+            return contextMenu(watched, static_cast<QContextMenuEvent *>(event));
+        default:
             return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
+        }
+    }
+
+private:
+    QLineEdit *box() const { return static_cast<QLineEdit *>(parent()); }
+
+    bool keyPress(QObject *watched, const QKeyEvent *key) {
+        if (key->matches(QKeySequence::Paste)) {
+            pasteThroughFilter(box(), QApplication::clipboard()->text());
+            return true;
+        }
         if (onEnter_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && onEnter_())
             return true;
         QString typed;
@@ -75,14 +153,69 @@ protected:
             return false;
         // The box gets the key the filter delivers: the same key press typing
         // the Latin digit.
-        const int digitKey = typed.size() == 1 && typed.at(0).isDigit() ? Qt::Key_0 + typed.at(0).digitValue()
-                                                                           : key->key();
-        QKeyEvent delivered(key->type(), digitKey, key->modifiers(), typed, key->isAutoRepeat(), key->count());
+        const int digitKey =
+            typed.size() == 1 && typed.at(0).isDigit() ? Qt::Key_0 + typed.at(0).digitValue() : key->key();
+        QKeyEvent delivered(key->type(), digitKey, key->modifiers(), typed, key->isAutoRepeat(),
+                            key->count());
         QCoreApplication::sendEvent(watched, &delivered);
         return true;
     }
 
-private:
+    // The middle button pastes the selection where the window system has one.
+    bool middleButtonPaste(const QMouseEvent *mouse) {
+        if (mouse->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+            return false;
+        if (!box()->isReadOnly()) {
+            box()->deselect();
+            pasteThroughFilter(box(), QApplication::clipboard()->text(QClipboard::Selection));
+        }
+        return true;
+    }
+
+    // A dropped text: refused, or dropped as the filter delivers it.
+    bool drop(QObject *watched, QDropEvent *drop) {
+        if (!drop->mimeData()->hasText())
+            return false;
+        const std::optional<QString> digits = acceptedInsert(box(), drop->mimeData()->text());
+        if (!digits) {
+            drop->ignore();
+            return true;
+        }
+        if (*digits == drop->mimeData()->text())
+            return false;
+        QMimeData converted;
+        converted.setText(*digits);
+        QDropEvent delivered(drop->position(), drop->possibleActions(), &converted, drop->buttons(),
+                             drop->modifiers());
+        delivered.setDropAction(drop->dropAction());
+        QCoreApplication::sendEvent(watched, &delivered);
+        drop->setDropAction(delivered.dropAction());
+        drop->setAccepted(delivered.isAccepted());
+        return true;
+    }
+
+    // The box's own menu, whose Paste goes through the filter. Shown without
+    // waiting, as the box shows it.
+    bool contextMenu(QObject *watched, const QContextMenuEvent *event) {
+        // The widget asked shows its menu itself only when that is its
+        // policy (an editable list's line edit leaves its menu to the list).
+        if (static_cast<QWidget *>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        QMenu *menu = box()->createStandardContextMenu();
+        QLineEdit *target = box();
+        for (QAction *action : menu->actions()) {
+            // Qt connects the menu's Paste either way, depending on its version.
+            const bool paste = QObject::disconnect(action, &QAction::triggered, target, &QLineEdit::paste) ||
+                               QObject::disconnect(action, SIGNAL(triggered()), target, SLOT(paste()));
+            if (paste)
+                QObject::connect(action, &QAction::triggered, target,
+                                 [target] { pasteThroughFilter(target, QApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        return true;
+    }
+
     std::function<bool()> onEnter_;
 };
 

@@ -268,10 +268,15 @@ void FrmLogin::onOk() {
 void FrmLogin::onExit() { seam::endProgram(); }
 
 void FrmLogin::closeEvent(QCloseEvent *e) {
-    // Closed by the system (Alt+F4) before anyone logged in at start: there
-    // is no other window, so the program ends as with the exit button. A
-    // change of user closed that way keeps the logged-in user.
-    e->accept();
-    if (!m_loggedIn && !shared().IsUserSwitch)
-        seam::endProgram();
+    // The window goes after a login, or as the program ends.
+    if (m_loggedIn || seam::programEnding()) {
+        e->accept();
+        return;
+    }
+    // Closed by the window system (Alt+F4, the task bar) before a login, at
+    // start or for a change of user: what the exit button does. A change of
+    // user closed that way must not hand the main window back to the user
+    // who asked to leave it; the window stays until the program has ended.
+    e->ignore();
+    seam::endProgram();
 }

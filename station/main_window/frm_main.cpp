@@ -611,6 +611,12 @@ QRect FrmMain::outerGeometry() const
     // whole frame of a maximized window on the screen (most on Linux) would
     // make the same window 8 px narrower and warn on the very screen the
     // program is made for.
+    //
+    // The size is the window's own, as it is now. Its position may not be:
+    // window systems tell a window its new size before its new place (a
+    // window maximized from the middle of the screen is first told it is as
+    // wide as the screen while it still stands where it stood), so the
+    // position never widens the layout.
     QRect outer = frameGeometry();
     QScreen *s = screen();
     // Only a window that really fills the work area counts so: a window
@@ -619,8 +625,11 @@ QRect FrmMain::outerGeometry() const
     if (isMaximized() && s) {
         constexpr int hidden = 4;
         const QRect work = s->availableGeometry();
-        if (outer.width() >= work.width())
-            outer = outer.united(work.marginsAdded(QMargins(hidden, hidden, hidden, hidden)));
+        if (outer.width() >= work.width()) {
+            // Where a maximized window stands, its borders off the screen.
+            const QRect filled = work.marginsAdded(QMargins(hidden, hidden, hidden, hidden));
+            outer = QRect(filled.topLeft(), outer.size().expandedTo(filled.size()));
+        }
     }
     // Its left position counts from the left edge of its own screen.
     if (s)

@@ -93,6 +93,9 @@ private:
     bool checkInput();
     bool chosenRowsExist();
     bool writeReceipt(qint64 *id, bool *complete);
+    // A weighing that no receipt may hold (negative, beyond the box, no
+    // finite number): told, nothing stored.
+    void refuseWeight();
     void handOverToPrint(qint64 id);
     void resetForNextVehicle();
 

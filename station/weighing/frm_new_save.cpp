@@ -37,13 +37,8 @@ bool sevenDigitPlate(const QString &digits) {
 }
 
 // The number of a weight box; false when the box holds anything but one
-// number (the live weight's error text, a pasted text), or a second weight
-// that no whole 32-bit number can hold.
-bool boxWeight(const QString &text, bool whole, double *out) {
-    if (!StrictNumber(text, out))
-        return false;
-    return !whole || std::fabs(std::nearbyint(*out)) <= std::numeric_limits<qint32>::max();
-}
+// number (the live weight's error text).
+bool boxWeight(const QString &text, double *out) { return StrictNumber(text, out); }
 
 // The new-receipt counter of this computer and user.
 void raiseReceiptCounter() {
@@ -110,8 +105,13 @@ bool FrmNew::checkInput() {
         return false;
     }
     double w1 = 0, w2 = 0;
-    if (!boxWeight(Txt_1W->text(), false, &w1) || !boxWeight(Txt_2W->text(), true, &w2)) {
+    if (!boxWeight(Txt_1W->text(), &w1) || !boxWeight(Txt_2W->text(), &w2)) {
         notice(this, kWeightNotNumber);
+        return false;
+    }
+    // The read button copies whatever the scale shows, a minus included.
+    if (!weighing::isStorableWeight(w1) || !weighing::isStorableWeight(w2)) {
+        refuseWeight();
         return false;
     }
     if (w1 == 0 && w2 == 0) {
@@ -164,6 +164,12 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
                 fee = ReadNumber(v.toString());
         }
         const QVariant firstw = Weight1W.value(), datefw = Date1W.value(), timefw = Time1W.value();
+        // The weighings as kept, which are what is written: a stored empty
+        // weight or first weighing of an earlier day is held to the same rule.
+        if (!weighing::isStorableWeight(firstw.toDouble()) || !weighing::isStorableWeight(Weight2W)) {
+            refuseWeight();
+            return false;
+        }
         Recordset &rs = Adodc1->recordset();
         // The receipt to change may have been deleted at another station.
         if (!adding && rs.isEmpty())
@@ -214,6 +220,10 @@ bool FrmNew::writeReceipt(qint64 *id, bool *complete) {
     if (adding)
         raiseReceiptCounter();
     return true;
+}
+
+void FrmNew::refuseWeight() {
+    seam::message(this, weighing::weightOutOfRangeText(), QString::fromUtf8(kTitle), seam::Icon::Information);
 }
 
 void FrmNew::handOverToPrint(qint64 id) {

@@ -189,4 +189,10 @@ qint32 wholeWeight(const QString &text) {
     return std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<qint32>::max() ? qint32(whole) : 0;
 }
 
+bool isStorableWeight(double kg) { return std::isfinite(kg) && kg >= 0 && kg <= kMaxWeight; }
+
+QString weightOutOfRangeText() {
+    return QStringLiteral("وزن وارد شده معتبر نيست . وزن بايد عددي از 0 تا 999999 كيلوگرم باشد");
+}
+
 } // namespace weighing

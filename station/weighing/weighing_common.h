@@ -136,4 +136,15 @@ void refreshMainLists();
 // neighbour; an empty box, or a number that no 32-bit weight can hold, is 0.
 qint32 wholeWeight(const QString &text);
 
+// The heaviest weight stored, in kilograms: the six digits of a weight box.
+inline constexpr double kMaxWeight = 999999;
+// Whether a weight may be stored on a receipt or as a vehicle's empty
+// weight: a finite number of kilograms from 0 to kMaxWeight. A fraction read
+// from the scale is kept as it is. A negative weight (an indicator showing
+// a minus), an infinity or a number beyond the box would store a receipt
+// whose net weight is more than its gross, or that no report can print.
+bool isStorableWeight(double kg);
+// What a save tells the operator when it refuses such a weight.
+QString weightOutOfRangeText();
+
 } // namespace weighing
