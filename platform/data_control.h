@@ -5,6 +5,7 @@
 // current row of a single-table source.
 
 #include "platform/database.h"
+#include "platform/name_list.h"
 
 #include <QHash>
 #include <QObject>
@@ -72,6 +73,11 @@ public:
     // Deletes the current row from the file at once.
     void deleteCurrent();
 
+    // For a name list (a source ordered by a name in the Persian order), all
+    // its rows as read in one pass and shared with every list showing the
+    // same source; null for any other source or a closed one.
+    SharedNameRows sharedNames();
+
 private:
     friend class DataControl;
     using Row = QVector<QVariant>;
@@ -84,6 +90,7 @@ private:
     void invalidateRows();
     void writeRow(Database &db);
     void forgetWrittenRow();
+    void loadNames();
 
     DataControl &m_owner;
     QStringList m_columns;
@@ -107,6 +114,7 @@ private:
     Row m_detached;                         // the row just written, current until the next move
     bool m_hasDetached = false;
     bool m_changePending = false;           // written inside a caller's transaction, not yet told
+    SharedNameRows m_names;                 // a name list's rows, read whole
 };
 
 class DataControl : public QObject {
@@ -143,6 +151,7 @@ private:
     friend class Recordset;
     void parseSource();
     QString fetchSource() const;
+    void findNameOrder();
     QVector<Recordset::Row> fetchRows(const QString &sql, const QVariantList &values);
 
     QString m_connStr;
@@ -162,4 +171,7 @@ private:
     QString m_unordered;
     QString m_keyName;
     bool m_keyDescending = false;
+    // A name list: its name column and its source without the order.
+    QString m_nameColumn;
+    QString m_nameUnordered;
 };

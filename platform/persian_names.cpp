@@ -129,3 +129,29 @@ int comparePersianNames(QByteArrayView a, QByteArrayView b) {
     }
     return i < a.size() ? 1 : j < b.size() ? -1 : 0;
 }
+
+namespace {
+// Three bytes, highest first: every weight and every character fits.
+void appendKeyPart(QByteArray &key, quint32 v) {
+    key.append(char((v >> 16) & 0xFF));
+    key.append(char((v >> 8) & 0xFF));
+    key.append(char(v & 0xFF));
+}
+} // namespace
+
+QByteArray persianNameKey(QByteArrayView name) {
+    // The weights of the characters that count, each one above zero, then a
+    // zero that ends them (a name whose weights are the beginning of
+    // another's comes first, as in the comparison), then the folded
+    // characters that decide between names of the same weights.
+    QByteArray key;
+    key.reserve(name.size() * 6 + 3);
+    qsizetype i = 0;
+    while (!skipUncounted(name, i))
+        appendKeyPart(key, weight(next(name, i)) + 1);
+    appendKeyPart(key, 0);
+    i = 0;
+    while (i < name.size())
+        appendKeyPart(key, fold(next(name, i)));
+    return key;
+}

@@ -4,6 +4,7 @@
 // U+06A9); one station's names carry both, and both are one letter to the
 // people reading them. Stored names stay as typed: only comparisons fold.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
 
@@ -24,3 +25,9 @@ bool samePersianName(QStringView a, QStringView b);
 // once folded. Both texts are UTF-8, as the data files hold them. Negative,
 // 0 or positive like strcmp.
 int comparePersianNames(QByteArrayView a, QByteArrayView b);
+
+// The key of a name in that same order: two names compare as their keys do
+// byte by byte (a key that is the beginning of another comes first), so a
+// list is sorted once by keys made once per name instead of folding both
+// names at every comparison.
+QByteArray persianNameKey(QByteArrayView name);
