@@ -37,14 +37,14 @@ public:
         endResetModel();
     }
     const SharedNameRows &rows() const { return m_rows; }
-    int size() const { return m_rows && m_list >= 0 ? int(m_rows->rows.size()) : 0; }
+    int size() const { return m_rows && m_list >= 0 ? int(m_rows->count()) : 0; }
     QString text(int row) const {
-        return row >= 0 && row < size() ? valueText(m_rows->rows[row].value(m_list)) : QString();
+        return row >= 0 && row < size() ? valueText(m_rows->cell(row, m_list)) : QString();
     }
     QString bound(int row) const {
-        return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->rows[row].value(m_bound))
-                                                        : QString();
+        return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->cell(row, m_bound)) : QString();
     }
+    int rowOfText(const QString &text) const { return size() ? m_rows->rowOfText(m_list, text, valueText) : -1; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : size();
@@ -67,16 +67,7 @@ int DataCombo::rowOfText(const QString &text) const
 {
     // The row of exactly that text first; else the first row whose text is
     // the same name typed with the other yeh or kaf.
-    const int n = m_model->size();
-    for (int i = 0; i < n; ++i)
-        if (m_model->text(i) == text)
-            return i;
-    if (text.isEmpty())
-        return -1;
-    for (int i = 0; i < n; ++i)
-        if (samePersianName(m_model->text(i), text))
-            return i;
-    return -1;
+    return m_model->rowOfText(text);
 }
 
 DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
@@ -174,13 +165,15 @@ void DataCombo::reload()
             if (list >= 0) {
                 listCol = 0;
                 boundCol = bound >= 0 ? 1 : -1;
+                own->columns << m_listField;
+                if (bound >= 0)
+                    own->columns << m_boundColumn;
                 const long n = rs.recordCount();
-                own->rows.reserve(n);
+                own->cells.reserve(n * own->width());
                 for (long r = 0; r < n; ++r) {
-                    QVector<QVariant> row{rs.value(r, list)};
+                    own->cells.append(rs.value(r, list));
                     if (bound >= 0)
-                        row << rs.value(r, bound);
-                    own->rows.append(std::move(row));
+                        own->cells.append(rs.value(r, bound));
                 }
             }
             rows = std::move(own);

@@ -520,8 +520,9 @@ void Recordset::loadNames() {
         m_keyColumn = -1;
         m_columnsKnown = true;
     }
-    m_count = long(names->rows.size());
+    m_count = names->count();
     m_names = std::move(names);
+    m_nameRowAt = -1;
 }
 
 SharedNameRows Recordset::sharedNames() {
@@ -636,7 +637,17 @@ const Recordset::Row *Recordset::rowAt(long row)
     if (!m_owner.m_nameColumn.isEmpty()) {
         if (!m_names)
             loadNames();
-        return row < m_names->rows.size() ? &m_names->rows[row] : nullptr;
+        if (row >= m_names->count())
+            return nullptr;
+        // The row as the callers read a row; kept until another is asked for.
+        if (m_nameRowAt != row) {
+            const int w = m_names->width();
+            m_nameRow.resize(w);
+            for (int c = 0; c < w; ++c)
+                m_nameRow[c] = m_names->cell(row, c);
+            m_nameRowAt = row;
+        }
+        return &m_nameRow;
     }
     const long block = row / DataControl::BlockSize;
     auto it = m_blocks.find(block);

@@ -115,6 +115,8 @@ private:
     bool m_hasDetached = false;
     bool m_changePending = false;           // written inside a caller's transaction, not yet told
     SharedNameRows m_names;                 // a name list's rows, read whole
+    Row m_nameRow;                          // ... the one of them read last
+    long m_nameRowAt = -1;
 };
 
 class DataControl : public QObject {

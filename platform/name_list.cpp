@@ -4,6 +4,11 @@
 #include "platform/persian_names.h"
 
 #include <QHash>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <algorithm>
 #include <optional>
@@ -23,8 +28,10 @@ QHash<const Database *, Remembered> &remembered() {
     return r;
 }
 
-// Two texts of one source that differ in their blanks alone (the windows
-// write them with two or three blanks between words) are one source.
+// Two texts of one source that differ in their blanks or in the case of their
+// words alone (the windows write "TblMoshtari  order  by  Moshtariname" and
+// "tblmoshtari order by moshtariname") are one source: a text without quotes
+// holds names, keywords and numbers only, none of which minds the case.
 QString sourceKey(const QString &sql) {
     if (sql.contains(QLatin1Char('\'')) || sql.contains(QLatin1Char('"')))
         return sql; // blanks inside quotes count
@@ -39,7 +46,7 @@ QString sourceKey(const QString &sql) {
         if (blank && !key.isEmpty())
             key += QLatin1Char(' ');
         blank = false;
-        key += c;
+        key += c.toLower();
     }
     return key;
 }
@@ -51,49 +58,108 @@ int columnOf(const QStringList &columns, const QString &name) {
     return -1;
 }
 
-NameRows readAll(Database &db, const QString &sql) {
+// The key of one row's name: its beginning (most names differ there) kept
+// beside the row, the rest in one buffer for all rows.
+struct RowKey {
+    quint64 head[2] = {0, 0}; // the key's first 16 bytes, highest first, zeros after its end
+    quint32 rest = 0;         // where the bytes after them begin in the buffer
+    quint32 restSize = 0;
+    int row = 0;
+};
+
+// The rows of a query, and, when `keyColumn` is one of its columns holding
+// text or nothing in every row, the key of each row's name in the order of
+// names, made from the text as the file holds it.
+struct Read {
+    NameRows rows;
+    bool keyed = false;
+    std::string rest;
+    std::vector<RowKey> keys;
+};
+
+void addKey(Read &r, int row, const std::string &key) {
+    RowKey k;
+    k.row = row;
+    for (size_t i = 0; i < 16 && i < key.size(); ++i)
+        k.head[i / 8] |= quint64(quint8(key[i])) << (8 * (7 - i % 8));
+    if (key.size() > 16) {
+        k.rest = quint32(r.rest.size());
+        k.restSize = quint32(key.size() - 16);
+        r.rest.append(key, 16, std::string::npos);
+    }
+    r.keys.push_back(k);
+}
+
+Read readAll(Database &db, const QString &sql, const QString &keyColumn, long expected) {
     Database::Statement st(db, sql);
-    NameRows out;
+    Read out;
     const int n = st.columnCount();
     for (int i = 0; i < n; ++i)
-        out.columns << st.columnName(i);
+        out.rows.columns << st.columnName(i);
+    const int key = keyColumn.isEmpty() ? -1 : columnOf(out.rows.columns, keyColumn);
+    out.keyed = key >= 0;
+    if (expected > 0) {
+        out.rows.cells.reserve(qsizetype(expected) * n);
+        if (out.keyed) {
+            out.keys.reserve(size_t(expected));
+            out.rest.reserve(size_t(expected) * 64);
+        }
+    }
+    sqlite3_stmt *raw = st.raw();
+    std::string k;
+    int row = 0;
     while (st.step()) {
-        QVector<QVariant> r(n);
         for (int i = 0; i < n; ++i)
-            r[i] = st.column(i);
-        out.rows.append(std::move(r));
+            out.rows.cells.append(st.column(i));
+        if (out.keyed) {
+            k.clear();
+            switch (sqlite3_column_type(raw, key)) {
+            case SQLITE_NULL:
+                break; // empty names first, as the database puts them
+            case SQLITE_TEXT:
+                k += '\1';
+                appendPersianNameKey(
+                    k, QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, key)),
+                                      sqlite3_column_bytes(raw, key)));
+                break;
+            default:
+                out.keyed = false; // numbers or bytes among the names: the database sorts them
+                break;
+            }
+            if (out.keyed)
+                addKey(out, row, k);
+        }
+        ++row;
     }
     return out;
 }
 
-// The rows sorted by their names as the collation orders them. Empty names
-// come first, as the database puts them; rows of the same name keep the
-// order they were read in, as the database's sort does. A name column that
-// holds anything but text and empties is not sorted here.
-bool sortByName(NameRows &rows, int column) {
-    struct Keyed {
-        QByteArray key;
-        int row;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(size_t(rows.rows.size()));
-    for (int r = 0; r < rows.rows.size(); ++r) {
-        const QVariant &v = rows.rows[r][column];
-        if (v.isNull()) {
-            keys.push_back({QByteArray(), r});
-        } else if (v.typeId() == QMetaType::QString) {
-            keys.push_back({QByteArray(1, '\1') + persianNameKey(v.toString().toUtf8()), r});
-        } else {
-            return false;
-        }
+// The rows in the order of their keys. Rows of the same key (the same name)
+// keep the order they were read in, as in the database's own sort.
+void sortByKeys(Read &r) {
+    const char *rest = r.rest.data();
+    std::stable_sort(r.keys.begin(), r.keys.end(), [rest](const RowKey &a, const RowKey &b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        const int c = std::memcmp(rest + a.rest, rest + b.rest, std::min(a.restSize, b.restSize));
+        return c != 0 ? c < 0 : a.restSize < b.restSize;
+    });
+    r.rows.order.resize(r.keys.size());
+    for (size_t i = 0; i < r.keys.size(); ++i)
+        r.rows.order[i] = r.keys[i].row;
+}
+
+QString foldedName(const QString &name) {
+    QString f = name;
+    for (QChar &c : f) {
+        if (c.unicode() == 0x064A)
+            c = QChar(0x06CC);
+        else if (c.unicode() == 0x0643)
+            c = QChar(0x06A9);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
-    QVector<QVector<QVariant>> sorted;
-    sorted.reserve(rows.rows.size());
-    for (const Keyed &k : keys)
-        sorted.append(std::move(rows.rows[k.row]));
-    rows.rows.swap(sorted);
-    return true;
+    return f;
 }
 
 } // namespace
@@ -118,10 +184,19 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
             return it.value();
     }
     ++g_reads;
-    auto rows = std::make_shared<NameRows>(readAll(db, unordered));
-    const int col = columnOf(rows->columns, column);
-    if (col < 0 || !sortByName(*rows, col))
-        *rows = readAll(db, ordered); // the database sorts it, in one pass too
+    // As many rows as the last reading found, give or take a few: room made
+    // at once, not grown row by row.
+    static QHash<QString, long> lastCount;
+    const long expected = lastCount.value(key, 0) + 16;
+    Read r = readAll(db, unordered, column, expected);
+    if (r.keyed)
+        sortByKeys(r);
+    else
+        r = readAll(db, ordered, QString(), expected); // the database sorts it, in one pass too
+    if (lastCount.size() >= 256)
+        lastCount.clear();
+    lastCount.insert(key, r.rows.count());
+    auto rows = std::make_shared<NameRows>(std::move(r.rows));
     if (mine) {
         if (mine->lists.size() >= 32)
             mine->lists.clear();
@@ -133,3 +208,28 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
 quint64 readsFromFile() { return g_reads; }
 
 } // namespace nameList
+
+int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const {
+    if (column < 0 || column >= width())
+        return -1;
+    auto &index = m_index[column];
+    if (!index) {
+        // Made once for the rows as read, then shared by every list of them.
+        auto made = std::make_shared<Index>();
+        const long n = count();
+        made->exact.reserve(n);
+        made->folded.reserve(n);
+        for (long r = n - 1; r >= 0; --r) {
+            const QString t = textOf(cell(r, column));
+            made->exact.insert(t, int(r));
+            made->folded.insert(foldedName(t), int(r));
+        }
+        index = std::move(made);
+    }
+    const auto exact = index->exact.constFind(text);
+    if (exact != index->exact.constEnd())
+        return exact.value();
+    if (text.isEmpty())
+        return -1;
+    return index->folded.value(foldedName(text), -1);
+}

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <string>
+
 // The name of the collation every connection to a data file knows: record
 // sources order lists by name with "order by <name column> collate PERSIAN".
 inline constexpr const char *kPersianCollation = "PERSIAN";
@@ -31,3 +33,5 @@ int comparePersianNames(QByteArrayView a, QByteArrayView b);
 // list is sorted once by keys made once per name instead of folding both
 // names at every comparison.
 QByteArray persianNameKey(QByteArrayView name);
+// The same key, added to the end of `key`.
+void appendPersianNameKey(std::string &key, QByteArrayView name);
