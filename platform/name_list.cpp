@@ -15,8 +15,6 @@
 
 namespace {
 
-quint64 g_reads = 0;
-
 // What was read on one connection, as of its content stamp.
 struct Remembered {
     QString stamp;
@@ -183,7 +181,6 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
         if (it != mine->lists.constEnd())
             return it.value();
     }
-    ++g_reads;
     // As many rows as the last reading found, give or take a few: room made
     // at once, not grown row by row.
     static QHash<QString, long> lastCount;
@@ -204,8 +201,6 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     }
     return rows;
 }
-
-quint64 readsFromFile() { return g_reads; }
 
 } // namespace nameList
 

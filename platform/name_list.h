@@ -51,8 +51,4 @@ namespace nameList {
 // DataError as a query does.
 SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column);
 
-// How many times a name list was read from the file (not taken from what was
-// read before) since the program started.
-quint64 readsFromFile();
-
 } // namespace nameList
