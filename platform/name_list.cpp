@@ -100,7 +100,7 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
         out.rows.cells.reserve(qsizetype(expected) * n);
         if (out.keyed) {
             out.keys.reserve(size_t(expected));
-            out.rest.reserve(size_t(expected) * 64);
+            out.rest.reserve(size_t(expected) * 160); // about the key of a name of 30 letters
         }
     }
     sqlite3_stmt *raw = st.raw();
