@@ -56,14 +56,32 @@ int columnOf(const QStringList &columns, const QString &name) {
     return -1;
 }
 
-// The key of one row's name: its beginning (most names differ there) kept
-// beside the row, the rest in one buffer for all rows.
-struct RowKey {
-    quint64 head[2] = {0, 0}; // the key's first 16 bytes, highest first, zeros after its end
-    quint32 rest = 0;         // where the bytes after them begin in the buffer
-    quint32 restSize = 0;
-    int row = 0;
-};
+using RowKey = NameKey;
+
+// Compares two keys, each with the buffer of its rest: negative, 0 or
+// positive as the names' order.
+int compareKeys(const NameKey &a, const char *restA, const NameKey &b, const char *restB) {
+    for (int i = 0; i < 2; ++i)
+        if (a.head[i] != b.head[i])
+            return a.head[i] < b.head[i] ? -1 : 1;
+    const int c = std::memcmp(restA + a.rest, restB + b.rest, std::min(a.restSize, b.restSize));
+    if (c != 0)
+        return c;
+    return a.restSize < b.restSize ? -1 : a.restSize > b.restSize ? 1 : 0;
+}
+
+NameKey makeKey(std::string &restBuffer, int row, const std::string &key) {
+    NameKey k;
+    k.row = row;
+    for (size_t i = 0; i < 16 && i < key.size(); ++i)
+        k.head[i / 8] |= quint64(quint8(key[i])) << (8 * (7 - i % 8));
+    if (key.size() > 16) {
+        k.rest = quint32(restBuffer.size());
+        k.restSize = quint32(key.size() - 16);
+        restBuffer.append(key, 16, std::string::npos);
+    }
+    return k;
+}
 
 // The rows of a query, and, when `keyColumn` is one of its columns holding
 // text or nothing in every row, the key of each row's name in the order of
@@ -75,18 +93,7 @@ struct Read {
     std::vector<RowKey> keys;
 };
 
-void addKey(Read &r, int row, const std::string &key) {
-    RowKey k;
-    k.row = row;
-    for (size_t i = 0; i < 16 && i < key.size(); ++i)
-        k.head[i / 8] |= quint64(quint8(key[i])) << (8 * (7 - i % 8));
-    if (key.size() > 16) {
-        k.rest = quint32(r.rest.size());
-        k.restSize = quint32(key.size() - 16);
-        r.rest.append(key, 16, std::string::npos);
-    }
-    r.keys.push_back(k);
-}
+void addKey(Read &r, int row, const std::string &key) { r.keys.push_back(makeKey(r.rest, row, key)); }
 
 Read readAll(Database &db, const QString &sql, const QString &keyColumn, long expected) {
     Database::Statement st(db, sql);
@@ -136,14 +143,8 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
 // keep the order they were read in, as in the database's own sort.
 void sortByKeys(Read &r) {
     const char *rest = r.rest.data();
-    std::stable_sort(r.keys.begin(), r.keys.end(), [rest](const RowKey &a, const RowKey &b) {
-        if (a.head[0] != b.head[0])
-            return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1])
-            return a.head[1] < b.head[1];
-        const int c = std::memcmp(rest + a.rest, rest + b.rest, std::min(a.restSize, b.restSize));
-        return c != 0 ? c < 0 : a.restSize < b.restSize;
-    });
+    std::stable_sort(r.keys.begin(), r.keys.end(),
+                     [rest](const RowKey &a, const RowKey &b) { return compareKeys(a, rest, b, rest) < 0; });
     r.rows.order.resize(r.keys.size());
     for (size_t i = 0; i < r.keys.size(); ++i)
         r.rows.order[i] = r.keys[i].row;
@@ -186,9 +187,12 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     static QHash<QString, long> lastCount;
     const long expected = lastCount.value(key, 0) + 16;
     Read r = readAll(db, unordered, column, expected);
-    if (r.keyed)
+    if (r.keyed) {
         sortByKeys(r);
-    else
+        r.rows.sortedColumn = columnOf(r.rows.columns, column);
+        r.rows.keys.swap(r.keys);
+        r.rows.keyRest.swap(r.rest);
+    } else
         r = readAll(db, ordered, QString(), expected); // the database sorts it, in one pass too
     if (lastCount.size() >= 256)
         lastCount.clear();
@@ -207,6 +211,24 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
 int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const {
     if (column < 0 || column >= width())
         return -1;
+    if (column == sortedColumn && !text.isEmpty()) {
+        // Rows of the same name once folded have the same key and stand
+        // together: the first of them, unless one of them is exactly the text.
+        std::string key(1, '\1'), rest;
+        appendPersianNameKey(key, text.toUtf8());
+        const NameKey wanted = makeKey(rest, -1, key);
+        const char *mine = keyRest.data();
+        auto it = std::lower_bound(keys.begin(), keys.end(), wanted, [&](const NameKey &a, const NameKey &b) {
+            return compareKeys(a, mine, b, rest.data()) < 0;
+        });
+        const long first = long(it - keys.begin());
+        for (; it != keys.end() && compareKeys(*it, mine, wanted, rest.data()) == 0; ++it)
+            if (textOf(cell(long(it - keys.begin()), column)) == text)
+                return int(it - keys.begin());
+        return first < long(keys.size()) && compareKeys(keys[size_t(first)], mine, wanted, rest.data()) == 0
+                   ? int(first)
+                   : -1;
+    }
     auto &index = m_index[column];
     if (!index) {
         // Made once for the rows as read, then shared by every list of them.

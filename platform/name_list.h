@@ -13,9 +13,19 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Database;
+
+// The key of a row's name in the order of names: its first 16 bytes kept
+// beside the row (most names differ there), the rest in one buffer.
+struct NameKey {
+    quint64 head[2] = {0, 0}; // the key's first 16 bytes, highest first, zeros after its end
+    quint32 rest = 0;         // where the bytes after them begin in the buffer
+    quint32 restSize = 0;
+    int row = 0;
+};
 
 class NameRows {
 public:
@@ -25,6 +35,11 @@ public:
     // the rows in their order, when it is not the order read.
     QVector<QVariant> cells;
     std::vector<int> order;
+    // For rows sorted by a name: that column, and the keys of the rows in
+    // their order (a text is found among them by halving).
+    int sortedColumn = -1;
+    std::vector<NameKey> keys;
+    std::string keyRest;
 
     int width() const { return int(columns.size()); }
     long count() const { return width() ? long(cells.size() / width()) : 0; }
