@@ -265,8 +265,7 @@ void ReceiptForm::onListChanged(Item item) {
 
 void ReceiptForm::onListClicked(Item item) {
     try {
-        // Twice, as every list of the station re-reads its rows.
-        rows(item)->refresh();
+        // Once: a second reading would find the same rows.
         rows(item)->refresh();
     } catch (const DataError &) {
         showDataError();
@@ -291,7 +290,6 @@ void ReceiptForm::onTimer1() {
             continue;
         QString name;
         try {
-            rows(item)->refresh();
             rows(item)->refresh();
             name = nameById(item, pending);
         } catch (const DataError &) {

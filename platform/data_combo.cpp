@@ -4,7 +4,9 @@
 #include "platform/int_range.h"
 #include "platform/persian_names.h"
 
+#include <QAbstractListModel>
 #include <QLineEdit>
+#include <QListView>
 
 namespace {
 QString valueText(const QVariant &v)
@@ -20,23 +22,64 @@ QString valueText(const QVariant &v)
 }
 } // namespace
 
+// The rows of a pick list as the widget shows them: the list field of each
+// row of what was read, taken when shown. A hundred thousand names are not
+// copied into the widget one by one.
+class NameListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(SharedNameRows rows, int listColumn, int boundColumn) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_list = listColumn;
+        m_bound = boundColumn;
+        endResetModel();
+    }
+    const SharedNameRows &rows() const { return m_rows; }
+    int size() const { return m_rows && m_list >= 0 ? int(m_rows->count()) : 0; }
+    QString text(int row) const {
+        return row >= 0 && row < size() ? valueText(m_rows->cell(row, m_list)) : QString();
+    }
+    QString bound(int row) const {
+        return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->cell(row, m_bound)) : QString();
+    }
+    int rowOfText(const QString &text) const { return size() ? m_rows->rowOfText(m_list, text, valueText) : -1; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : size();
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return text(index.row());
+        return QVariant();
+    }
+
+private:
+    SharedNameRows m_rows;
+    int m_list = -1;
+    int m_bound = -1;
+};
+
+QString DataCombo::textAt(int row) const { return m_model->text(row); }
+
 int DataCombo::rowOfText(const QString &text) const
 {
     // The row of exactly that text first; else the first row whose text is
     // the same name typed with the other yeh or kaf.
-    const int exact = m_texts.indexOf(text);
-    if (exact >= 0 || text.isEmpty())
-        return exact;
-    for (int i = 0; i < m_texts.size(); ++i)
-        if (samePersianName(m_texts[i], text))
-            return i;
-    return -1;
+    return m_model->rowOfText(text);
 }
 
 DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
 {
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
+    m_model = new NameListModel(this);
+    setModel(m_model);
+    // Every row of the drop-down is one line of text: the view need not
+    // measure a hundred thousand of them to place them.
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setUniformItemSizes(true);
     if (style == Editable) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
@@ -76,10 +119,10 @@ QString DataCombo::text() const
 {
     if (isEditable())
         return currentText();
-    return m_chosen >= 0 && m_chosen < m_texts.size() ? m_texts[m_chosen] : QString();
+    return textAt(m_chosen);
 }
 
-QString DataCombo::boundText() const { return m_chosen >= 0 ? m_bound.value(m_chosen) : QString(); }
+QString DataCombo::boundText() const { return m_model->bound(m_chosen); }
 
 void DataCombo::setText(const QString &text)
 {
@@ -105,30 +148,46 @@ void DataCombo::reload()
     // The rows are read aside and swapped in only when all of them were
     // read: a failure part way leaves the list, its items and its choice
     // as they were.
-    QStringList texts, bound;
+    SharedNameRows rows;
+    int listCol = -1, boundCol = -1;
+    const auto columnOf = [](const QStringList &names, const QString &field) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
     if (m_source && m_source->isOpen()) {
         Recordset &rs = m_source->recordset();
-        const QStringList names = rs.fieldNames();
-        int listCol = -1, boundCol = -1;
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i].compare(m_listField, Qt::CaseInsensitive) == 0 && listCol < 0)
-                listCol = i;
-            if (names[i].compare(m_boundColumn, Qt::CaseInsensitive) == 0 && boundCol < 0)
-                boundCol = i;
-        }
-        if (listCol >= 0) {
-            const long n = rs.recordCount();
-            for (long r = 0; r < n; ++r) {
-                texts << valueText(rs.value(r, listCol));
-                bound << (boundCol >= 0 ? valueText(rs.value(r, boundCol)) : QString());
+        rows = rs.sharedNames();
+        if (rows) {
+            // A name list: the rows as read, shared with the other lists.
+            listCol = columnOf(rows->columns, m_listField);
+            boundCol = columnOf(rows->columns, m_boundColumn);
+        } else {
+            const QStringList names = rs.fieldNames();
+            const int list = columnOf(names, m_listField), bound = columnOf(names, m_boundColumn);
+            auto own = std::make_shared<NameRows>();
+            if (list >= 0) {
+                listCol = 0;
+                boundCol = bound >= 0 ? 1 : -1;
+                own->columns << m_listField;
+                if (bound >= 0)
+                    own->columns << m_boundColumn;
+                const long n = rs.recordCount();
+                own->cells.reserve(n * own->width());
+                for (long r = 0; r < n; ++r) {
+                    own->cells.append(rs.value(r, list));
+                    if (bound >= 0)
+                        own->cells.append(rs.value(r, bound));
+                }
             }
+            rows = std::move(own);
         }
     }
-    m_texts.swap(texts);
-    m_bound.swap(bound);
     m_loading = true;
-    clear();
-    addItems(m_texts);
+    // The same rows read again (the file unchanged) stay in the widget.
+    if (!rows || rows != m_model->rows())
+        m_model->setRows(std::move(rows), listCol, boundCol);
     m_loading = false;
 }
 
@@ -159,7 +218,7 @@ void DataCombo::onEditText(const QString &text)
     // A row picked from the list keeps its own index, even when an earlier
     // row has the same text.
     const int current = currentIndex();
-    const bool keepPicked = !m_settingText && current >= 0 && m_texts.value(current) == text;
+    const bool keepPicked = !m_settingText && current >= 0 && textAt(current) == text;
     m_chosen = keepPicked ? current : rowOfText(text);
     if (text != m_lastText) {
         m_lastText = text;

@@ -3,11 +3,14 @@
 // returns the bound column of the chosen row. Editable (typing a row's text
 // chooses it) or pick-only. Starts empty with no row chosen.
 
+#include "platform/name_list.h"
+
 #include <QComboBox>
 #include <QPointer>
 #include <QVariant>
 
 class DataControl;
+class NameListModel;
 
 class DataCombo : public QComboBox {
     Q_OBJECT
@@ -38,14 +41,16 @@ private:
     void onSourceRefreshed();
     void reload();
     int rowOfText(const QString &text) const;
+    QString textAt(int row) const;
     void onEditText(const QString &text);
     void onIndex(int index);
 
     QPointer<DataControl> m_source;
     QString m_listField;
     QString m_boundColumn;
-    QStringList m_texts;
-    QStringList m_bound;
+    // The rows shown: those of the row source as read, shared with every
+    // list of the same name list.
+    NameListModel *m_model;
     int m_chosen = -1;
     bool m_loading = false;
     bool m_settingText = false;

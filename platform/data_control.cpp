@@ -1,6 +1,8 @@
 #include "platform/data_control.h"
 
 #include "platform/int_range.h"
+#include "platform/name_list.h"
+#include "platform/persian_names.h"
 #include "platform/seams.h"
 
 #include <QRegularExpression>
@@ -132,6 +134,28 @@ SourceShape shapeOf(const QString &sql) {
 }
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The name column of a plain source whose one order is that column in the
+// Persian order ("... ORDER BY kalaname COLLATE PERSIAN [ASC]"); else empty.
+QString persianOrderName(const QString &sql) {
+    const QList<Piece> p = outerPieces(sql);
+    int order = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        for (const char *k : {"union", "intersect", "except", "limit"})
+            if (isKeyword(p, i, k))
+                return QString();
+        if (isKeyword(p, i, "order") && isKeyword(p, i + 1, "by"))
+            order = i;
+    }
+    if (order < 0)
+        return QString();
+    const int first = order + 2, terms = int(p.size()) - first;
+    if ((terms == 3 || (terms == 4 && isKeyword(p, first + 3, "asc"))) && p[first].word &&
+        isKeyword(p, first + 1, "collate") && p[first + 2].word &&
+        sameName(p[first + 2].text, QLatin1String(kPersianCollation)))
+        return p[first].text;
+    return QString();
+}
 
 bool isRowidName(const QString &name) {
     return sameName(name, QStringLiteral("rowid")) || sameName(name, QStringLiteral("oid")) ||
@@ -343,9 +367,11 @@ void DataControl::refresh() {
     m_activeSource = m_source.trimmed();
     if (m_activeSource.endsWith(QLatin1Char(';')))
         m_activeSource.chop(1);
+    m_nameColumn.clear();
     try {
         m_db = Database::open(m_connStr);
         parseSource();
+        findNameOrder();
         m_rs.ensureColumns();
         m_open = true;
         m_rs.m_pos = m_rs.isEmpty() ? -1 : 0;
@@ -373,11 +399,26 @@ QVector<Recordset::Row> DataControl::fetchRows(const QString &sql, const QVarian
     return rows;
 }
 
+void DataControl::findNameOrder() {
+    // Ordered by a collation of the program's own, which no index of the file
+    // carries, the database would sort the whole table again for every block
+    // read from the top: such a list is read whole, once, and sorted here.
+    m_nameColumn.clear();
+    m_nameUnordered.clear();
+    const QString source = fetchSource();
+    const QString column = persianOrderName(source);
+    if (column.isEmpty())
+        return;
+    m_nameColumn = column;
+    m_nameUnordered = shapeOf(source).unordered;
+}
+
 QString DataControl::fetchSource() const { return m_keyedSource.isEmpty() ? m_activeSource : m_keyedSource; }
 
 // ------------------------------------------------------------------ Recordset
 
 void Recordset::reset() {
+    m_names.reset();
     m_columns.clear();
     m_columnIndex.clear();
     m_columnsKnown = false;
@@ -394,6 +435,7 @@ void Recordset::reset() {
 }
 
 void Recordset::invalidateRows() {
+    m_names.reset();
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
@@ -405,6 +447,10 @@ void Recordset::ensureColumns() {
         return;
     if (m_owner.m_activeSource.isEmpty())
         throw DataError(QStringLiteral("no record source"));
+    if (!m_owner.m_nameColumn.isEmpty()) {
+        loadNames();
+        return;
+    }
     // The columns come with the first block of rows, read by the same
     // statement: a list is shown with one query of its rows, not two.
     constexpr long B = DataControl::BlockSize;
@@ -448,9 +494,36 @@ void Recordset::ensureColumns() {
 long Recordset::recordCount() {
     if (!m_owner.m_open)
         return 0;
+    if (m_count < 0 && !m_owner.m_nameColumn.isEmpty())
+        loadNames();
     if (m_count < 0)
         m_count = long(m_owner.database().countRows(m_owner.m_countSource));
     return m_count;
+}
+
+void Recordset::loadNames() {
+    SharedNameRows names = nameList::read(m_owner.database(), m_owner.fetchSource(), m_owner.m_nameUnordered,
+                                          m_owner.m_nameColumn);
+    if (!m_columnsKnown) {
+        m_columns = names->columns;
+        m_columnIndex.clear();
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (!m_columnIndex.contains(m_columns[i].toLower()))
+                m_columnIndex.insert(m_columns[i].toLower(), i);
+        m_keyColumn = -1;
+        m_columnsKnown = true;
+    }
+    m_count = names->count();
+    m_names = std::move(names);
+    m_nameRowAt = -1;
+}
+
+SharedNameRows Recordset::sharedNames() {
+    if (!m_owner.m_open || m_owner.m_nameColumn.isEmpty())
+        return nullptr;
+    if (!m_names)
+        loadNames();
+    return m_names;
 }
 
 // Reads the rows of a block that is not in memory, the cheapest way there
@@ -553,6 +626,21 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
 const Recordset::Row *Recordset::rowAt(long row) {
     if (row < 0 || !m_owner.m_open)
         return nullptr;
+    if (!m_owner.m_nameColumn.isEmpty()) {
+        if (!m_names)
+            loadNames();
+        if (row >= m_names->count())
+            return nullptr;
+        // The row as the callers read a row; kept until another is asked for.
+        if (m_nameRowAt != row) {
+            const int w = m_names->width();
+            m_nameRow.resize(w);
+            for (int c = 0; c < w; ++c)
+                m_nameRow[c] = m_names->cell(row, c);
+            m_nameRowAt = row;
+        }
+        return &m_nameRow;
+    }
     const long block = row / DataControl::BlockSize;
     auto it = m_blocks.find(block);
     if (it == m_blocks.end()) {

@@ -5,6 +5,7 @@
 // current row of a single-table source.
 
 #include "platform/database.h"
+#include "platform/name_list.h"
 
 #include <QHash>
 #include <QObject>
@@ -72,6 +73,11 @@ public:
     // Deletes the current row from the file at once.
     void deleteCurrent();
 
+    // For a name list (a source ordered by a name in the Persian order), all
+    // its rows as read in one pass and shared with every list showing the
+    // same source; null for any other source or a closed one.
+    SharedNameRows sharedNames();
+
 private:
     friend class DataControl;
     using Row = QVector<QVariant>;
@@ -91,6 +97,7 @@ private:
     HeldRow heldRow() const;
     // After a failed write: the current row is again the one before it.
     void restoreHeldRow(const HeldRow &before);
+    void loadNames();
 
     DataControl &m_owner;
     QStringList m_columns;
@@ -114,6 +121,9 @@ private:
     Row m_detached;                     // the row just written, current until the next move
     bool m_hasDetached = false;
     bool m_changePending = false; // written inside a caller's transaction, not yet told
+    SharedNameRows m_names;       // a name list's rows, read whole
+    Row m_nameRow;                // ... the one of them read last
+    long m_nameRowAt = -1;
 };
 
 class DataControl : public QObject {
@@ -150,6 +160,7 @@ private:
     friend class Recordset;
     void parseSource();
     QString fetchSource() const;
+    void findNameOrder();
     QVector<Recordset::Row> fetchRows(const QString &sql, const QVariantList &values);
 
     QString m_connStr;
@@ -169,4 +180,7 @@ private:
     QString m_unordered;
     QString m_keyName;
     bool m_keyDescending = false;
+    // A name list: its name column and its source without the order.
+    QString m_nameColumn;
+    QString m_nameUnordered;
 };

@@ -338,6 +338,12 @@ Database::Stamp Database::stamp() {
     return s;
 }
 
+QString Database::contentStamp() {
+    const Stamp s = stamp();
+    return QString::number(m_openSerial) + QLatin1Char(':') + QString::number(s.changes) + QLatin1Char(':') +
+           QString::number(s.dataVersion) + QLatin1Char(':') + QString::number(s.schemaVersion);
+}
+
 qint64 Database::countRows(const QString &select) {
     // Inside a transaction the count may be of rows that a rollback takes
     // away again: counted, never remembered.

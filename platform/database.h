@@ -96,6 +96,11 @@ public:
     // changes. What a caller learnt of the layout holds while it is the same.
     QString layoutStamp();
 
+    // Stands for what this connection reads of the file: changes with a write
+    // on this connection, a commit by any other, a change of the layout and
+    // a new opening of the file. What was read holds while it is the same.
+    QString contentStamp();
+
     // The number of rows of a SELECT. Remembered until the file changes (a
     // write on this connection, a commit by any other, a change of its
     // tables): a list read again with nothing saved in between is not

@@ -129,3 +129,31 @@ int comparePersianNames(QByteArrayView a, QByteArrayView b) {
     }
     return i < a.size() ? 1 : j < b.size() ? -1 : 0;
 }
+
+namespace {
+// Three bytes, highest first: every weight and every character fits.
+void appendKeyPart(std::string &key, quint32 v) {
+    const char part[3] = {char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+    key.append(part, 3);
+}
+} // namespace
+
+QByteArray persianNameKey(QByteArrayView name) {
+    std::string key;
+    appendPersianNameKey(key, name);
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
+
+void appendPersianNameKey(std::string &key, QByteArrayView name) {
+    // The weights of the characters that count, each one above zero, then a
+    // zero that ends them (a name whose weights are the beginning of
+    // another's comes first, as in the comparison), then the folded
+    // characters that decide between names of the same weights.
+    qsizetype i = 0;
+    while (!skipUncounted(name, i))
+        appendKeyPart(key, weight(next(name, i)) + 1);
+    appendKeyPart(key, 0);
+    i = 0;
+    while (i < name.size())
+        appendKeyPart(key, fold(next(name, i)));
+}

@@ -4,8 +4,11 @@
 // U+06A9); one station's names carry both, and both are one letter to the
 // people reading them. Stored names stay as typed: only comparisons fold.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
+
+#include <string>
 
 // The name of the collation every connection to a data file knows: record
 // sources order lists by name with "order by <name column> collate PERSIAN".
@@ -24,3 +27,11 @@ bool samePersianName(QStringView a, QStringView b);
 // once folded. Both texts are UTF-8, as the data files hold them. Negative,
 // 0 or positive like strcmp.
 int comparePersianNames(QByteArrayView a, QByteArrayView b);
+
+// The key of a name in that same order: two names compare as their keys do
+// byte by byte (a key that is the beginning of another comes first), so a
+// list is sorted once by keys made once per name instead of folding both
+// names at every comparison.
+QByteArray persianNameKey(QByteArrayView name);
+// The same key, added to the end of `key`.
+void appendPersianNameKey(std::string &key, QByteArrayView name);

@@ -5,10 +5,12 @@
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/persian_names.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
 #include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
+#include "tests/support/statement_log.h"
 #include "tests/support/typing.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -1245,6 +1247,9 @@ private slots:
                                            "WHEN ?1 < ?2 COLLATE PERSIAN THEN -1 ELSE 1 END");
         QCOMPARE(db->scalar(sql, {a, b}).toInt(), order);
         QCOMPARE(db->scalar(sql, {b, a}).toInt(), -order);
+        // The sort key of a name orders names the same way.
+        const QByteArray ka = persianNameKey(a.toUtf8()), kb = persianNameKey(b.toUtf8());
+        QCOMPARE(ka < kb ? -1 : kb < ka ? 1 : 0, order);
     }
 
     // A list ordered by name follows the alphabet, whichever yeh or kaf a
@@ -1268,6 +1273,132 @@ private slots:
         QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("-"));
         d->recordset().moveFirst();
         QCOMPARE(d->recordset().text(QStringLiteral("kalaname")), QStringLiteral("یاسر"));
+    }
+
+    // A list sorted as it is read keeps exactly the order the collation
+    // gives: names the same but for yeh or kaf, names with joiners, vowel
+    // marks and tatweel, empty and missing names, Latin of either case,
+    // digits of three scripts, and a name stored twice.
+    void nameListOrderIsTheCollations() {
+        TestFolder f;
+        addKala(f, {"یاسر", "ياسر", "علی\u200cرضا", "علیرضا", "علی رضا", "علی", "علي", "عَلی", "علـی", "",
+                    "Cement", "cement", "CEMENT", "12", "۱۲", "١٢", "آهک", "اهک", "مریم", "مریم", "كاشی",
+                    "کاشی", "x\u00e9", "\u4e2d", "؟", "ة", "ۀ", "ه"});
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (NULL, 9001)"));
+        auto db = Database::open(f.connStr());
+        QList<qint64> expected;
+        Database::Statement st(*db, QStringLiteral("SELECT kalaid FROM TblKala ORDER BY kalaname COLLATE PERSIAN"));
+        while (st.step())
+            expected << st.column(0).toLongLong();
+        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        QList<qint64> read;
+        for (long r = 0; r < c->recordCount(); ++r)
+            read << c->recordset().value(r, 0).toLongLong();
+        QCOMPARE(read, expected);
+    }
+
+    // A name list is read with one statement however long it is, not read
+    // again while its file is unchanged, and read by two lists of the same
+    // source (written with other blanks and case) once.
+    void nameListReadOncePerChange() {
+        TestFolder f;
+        f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                              "INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) "
+                              "SELECT 'کالای ' || i, 1000 + i, '' FROM n"));
+        auto db = Database::open(f.connStr());
+        StatementLog log(*db);
+        auto a = openSource(f.connStr(), QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN "));
+        DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::Editable);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(a.get());
+        combo.refresh();
+        QCOMPARE(combo.count(), 1501);
+        QCOMPARE(combo.itemText(1500), QStringLiteral("کالای 999"));
+        QCOMPARE(log.listReads(QStringLiteral("TblKala")), 1);
+
+        log.clear();
+        a->refresh(); // a click on the list
+        auto b = openSource(f.connStr(), QStringLiteral("SELECT * FROM tblkala ORDER BY KalaName COLLATE persian"));
+        QCOMPARE(b->recordCount(), 1501);
+        QCOMPARE(b->recordset().value(1500, 1).toString(), QStringLiteral("کالای 999"));
+        QCOMPARE(combo.count(), 1501);
+        QCOMPARE(log.listReads(QStringLiteral("TblKala")), 0);
+
+        // A name saved: read again, once.
+        addKala(f, {QStringLiteral("آجر")});
+        a->refresh();
+        b->refresh();
+        QCOMPARE(log.listReads(QStringLiteral("TblKala")), 1);
+        QCOMPARE(combo.count(), 1502);
+        QCOMPARE(combo.itemText(1), QStringLiteral("آجر"));
+        QCOMPARE(b->recordset().value(1, 1).toString(), QStringLiteral("آجر"));
+    }
+
+    // What a name list remembers never outlives a change of its rows: a
+    // save on the same connection, another program's commit, a rename that
+    // moves a row, a delete, and rows of a transaction that was rolled back.
+    void nameListSeesEveryChange_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("expected"); // after "-", the first row
+        QTest::newRow("saved through a data control") << 0 << QStringList{"آجر", "بتن", "سیمان"};
+        QTest::newRow("saved by another program") << 1 << QStringList{"آجر", "بتن", "سیمان"};
+        QTest::newRow("renamed on the connection") << 2 << QStringList{"بتن", "یونولیت"};
+        QTest::newRow("deleted on the connection") << 3 << QStringList{"سیمان"};
+        QTest::newRow("added, then rolled back") << 4 << QStringList{"بتن", "سیمان"};
+    }
+    void nameListSeesEveryChange() {
+        QFETCH(int, change);
+        QFETCH(QStringList, expected);
+        TestFolder f;
+        addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
+        const QString source = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
+        auto list = openSource(f.connStr(), source);
+        const auto names = [](DataControl &c) {
+            QStringList n;
+            for (long r = 1; r < c.recordCount(); ++r)
+                n << c.recordset().value(r, 1).toString();
+            return n;
+        };
+        QCOMPARE(names(*list), (QStringList{"بتن", "سیمان"}));
+        Database &db = list->database();
+        switch (change) {
+        case 0: {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("kalaname"), QStringLiteral("آجر"));
+            writer->recordset().setField(QStringLiteral("kalaCode"), 77);
+            writer->recordset().update();
+            break;
+        }
+        case 1: {
+            auto other = Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+            other->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 77)"),
+                           {QStringLiteral("آجر")});
+            break;
+        }
+        case 2:
+            db.execute(QStringLiteral("UPDATE TblKala SET kalaname = ? WHERE kalaname = ?"),
+                       {QStringLiteral("یونولیت"), QStringLiteral("سیمان")});
+            break;
+        case 3:
+            db.execute(QStringLiteral("DELETE FROM TblKala WHERE kalaname = ?"), {QStringLiteral("بتن")});
+            break;
+        case 4: {
+            db.begin();
+            db.execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 78)"),
+                       {QStringLiteral("آجر")});
+            // Inside the transaction its own row is read...
+            auto inside = openSource(f.connStr(), source);
+            QCOMPARE(names(*inside), (QStringList{"آجر", "بتن", "سیمان"}));
+            db.rollback();
+            break; // ... and never remembered past the rollback.
+        }
+        }
+        list->refresh();
+        QCOMPARE(names(*list), expected);
+        auto fresh = openSource(f.connStr(), source);
+        QCOMPARE(names(*fresh), expected);
     }
 
     // A pick list finds a name typed with the other yeh or kaf; a text that

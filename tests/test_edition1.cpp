@@ -15,6 +15,7 @@
 #include "edition1/frm_view.h"
 #include "edition1/named_tab.h"
 #include "platform/data_combo.h"
+#include "tests/support/statement_log.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
@@ -182,6 +183,7 @@ private slots:
     void saveRefusals();
     void newestOfTwoOpenReceipts();
     void handOffPickUp();
+    void pickListsReadOncePerChange();
     void handOffRealTime();
 
     // view-and-edit form
@@ -648,6 +650,33 @@ void TestEdition1::handOffPickUp() {
     QCOMPARE(form.SelMoshtariId, 3);
     QCOMPARE(shared().NewMoshtariID, 0);
     QVERIFY(!timer->isActive());
+}
+
+void TestEdition1::pickListsReadOncePerChange() {
+    // Each list is read once as the form opens; a click on a list whose
+    // table did not change reads nothing; a customer saved in the
+    // master-data window is read once when the form takes it up.
+    auto db = Database::open(f().connStr());
+    StatementLog log(*db);
+    const auto reads = [&] {
+        return QList<int>{log.listReads(QStringLiteral("TblKala")), log.listReads(QStringLiteral("TblMoshtari"))};
+    };
+    edition1::FrmNew form;
+    QCOMPARE(reads(), (QList<int>{1, 1}));
+    log.clear();
+    DataCombo *moshtari = child<DataCombo>(&form, "DtaC_Moshtari");
+    QTest::mouseClick(moshtari->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(child<DataCombo>(&form, "DtaC_Kala")->lineEdit(), Qt::LeftButton);
+    QCOMPARE(reads(), (QList<int>{0, 0}));
+
+    f().exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname) VALUES (9, ?)"),
+             {QStringLiteral("آرین")});
+    form.onAdd(edition1::ReceiptForm::Moshtari);
+    shared().NewMoshtariID = 9;
+    form.onTimer1();
+    QCOMPARE(moshtari->text(), QStringLiteral("آرین"));
+    QCOMPARE(form.SelMoshtariId, 9);
+    QCOMPARE(reads(), (QList<int>{0, 1}));
 }
 
 void TestEdition1::handOffRealTime() {

@@ -4,6 +4,7 @@
 
 #include "station/weighing/form_texts.h"
 #include "station/window_registry.h"
+#include "support/statement_log.h"
 #include "support/weighing_form.h"
 
 #include <QLabel>
@@ -65,6 +66,7 @@ private slots:
     void destinationCodes();
     void listChoice();
     void listClickRereadsRows();
+    void pickListsReadOncePerChange();
     void openMasterData_data();
     void openMasterData();
     void handOffWhileMasterDataOpen_data();
@@ -591,6 +593,40 @@ void TestWeighing::listClickRereadsRows() {
     // destination list are read again too.
     QVERIFY(form->SelMabdaId > 1);
     QCOMPARE(form.list(QStringLiteral("DtaC_Maghsad"))->count(), before + 1);
+}
+
+void TestWeighing::pickListsReadOncePerChange() {
+    // Each list is read once as the form opens; a second window of the same
+    // lists, a click on a list whose table did not change, read nothing.
+    auto db = Database::open(m_folder->connStr());
+    StatementLog log(*db);
+    const QStringList tables{"TblKala", "tblmoshtari", "tblRanande", "tblmabdamaghsad", "tblkhodrotype"};
+    const auto reads = [&] {
+        QList<int> n;
+        for (const QString &t : tables)
+            n << log.listReads(t);
+        return n;
+    };
+    Form form;
+    QCOMPARE(reads(), (QList<int>{1, 1, 1, 1, 1}));
+    log.clear();
+    Form second;
+    DataCombo *list = form.list(QStringLiteral("DtaC_Moshtari"));
+    QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+    QCOMPARE(reads(), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(second.list(QStringLiteral("DtaC_Moshtari"))->count(), list->count());
+
+    // A customer saved in the master-data window: its list is read once
+    // when the form takes it up.
+    const int before = list->count();
+    m_folder->exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariname, moshtaricode) VALUES (?, 55)"),
+                   {QStringLiteral("آرین")});
+    shared().NewMoshtariID =
+        m_folder->scalar(QStringLiteral("SELECT moshtariid FROM tblmoshtari WHERE moshtaricode = 55")).toInt();
+    form->onTimer1();
+    QCOMPARE(list->text(), QStringLiteral("آرین"));
+    QCOMPARE(list->count(), before + 1);
+    QCOMPARE(reads(), (QList<int>{0, 1, 0, 0, 0}));
 }
 
 void TestWeighing::openMasterData_data() {

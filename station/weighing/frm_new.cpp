@@ -449,8 +449,7 @@ void FrmNew::onListChanged(Item item) {
 }
 
 void FrmNew::refreshRows(Item item) {
-    // Twice, as every list of the station re-reads its rows.
-    m_items[item].rows->refresh();
+    // Once: a second reading would find the same rows.
     m_items[item].rows->refresh();
     // Both place lists share their rows.
     for (int i = 0; i < ItemCount; ++i)

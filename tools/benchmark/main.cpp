@@ -1,4 +1,4 @@
-// benchmark <program folder> [--runs N] [--only login|list|weighing|reports]
+// benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names[,...]]
 //
 // Measures the station on a data file of realistic size (made by
 // make-receipts) through the program's own layers and windows, offscreen: the
@@ -26,6 +26,9 @@
 #include "station/shared_state.h"
 #include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
+#include "admin/admin_windows.h"
+#include "edition1/edition1_windows.h"
+#include "edition1/receipt_form.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -36,6 +39,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -922,6 +927,134 @@ struct Bench {
                     .arg(pages));
         }
     }
+
+    // -------------------------------------------------------- name lists
+
+    // The window that the last click opened (shown modally).
+    QWidget *lastOpened() {
+        const QList<QWidget *> w = seam::testing::modalWindows();
+        if (w.isEmpty())
+            qFatal("no window opened");
+        return w.last();
+    }
+
+    // A click on a pick list, where an operator clicks to drop it down: the
+    // form re-reads the list, and the list shows its rows.
+    static void clickList(DataCombo *list) {
+        const QPointF at(list->layoutDirection() == Qt::RightToLeft ? 8 : list->width() - 8, list->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, list->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        QApplication::sendEvent(list, &release);
+    }
+
+    // The name lists of both editions, as at a station with many customers:
+    // the login to the receipt list, the new-receipt form opened, a click on
+    // its customer list, a customer added in the master-data window and
+    // picked up by the form, the form closed, the report window opened.
+    void nameLists() {
+        out << "name lists\n";
+        const qint64 customers = bare.value("SELECT count(*) FROM tblmoshtari");
+        const qint64 goodsCount = bare.value("SELECT count(*) FROM TblKala");
+        const QString counts = QStringLiteral("%1 customers, %2 goods").arg(customers).arg(goodsCount);
+        const std::vector<double> wholeList = floorOf([&] { bare.query("SELECT * FROM tblmoshtari"); });
+        qint64 nextCode = bare.value("SELECT max(moshtaricode) FROM tblmoshtari") + 1;
+        const qint64 firstAdded = nextCode;
+        for (int edition : {3, 1}) {
+            const QString ed = QStringLiteral(", edition %1").arg(edition);
+            std::vector<double> toList, opened, clicked, picked, closed, reportsOpened;
+            for (int run = 0; run < runs; ++run) {
+                registerStationWindows();
+                registerAdminWindows();
+                if (edition == 1)
+                    registerEdition1Windows();
+                FrmLogin *login = newLogin();
+                shared().Edition = edition;
+                // A save since the last run: nothing is read from what the
+                // run before read.
+                touch();
+                toList.push_back(timed([&] {
+                    child<QPushButton>(login, "Cmd_OK")->click();
+                    FrmMain *m = mainWindow();
+                    if (!m)
+                        qFatal("the login did not open the main window");
+                    child<QTabWidget>(m, "Tab_Main")->setCurrentIndex(1);
+                    paint(m);
+                }));
+                FrmMain *main = mainWindow();
+                seam::testing::clear();
+                QPointer<QWidget> form;
+                opened.push_back(timed([&] {
+                    child<QPushButton>(main, "Btn_New")->click();
+                    form = lastOpened();
+                    paint(form);
+                }));
+                auto *list = child<DataCombo>(form, "DtaC_Moshtari");
+                clicked.push_back(timed([&] {
+                    clickList(list);
+                    paint(form);
+                }));
+                list->hidePopup();
+                paint(form);
+                // A customer saved in the master-data window, as it saves one;
+                // the form's hand-off timer picks it up.
+                DataControl adder;
+                adder.setConnectionString(connStr);
+                adder.setRecordSource(QStringLiteral("select * from tblmoshtari where moshtariid=0"));
+                adder.refresh();
+                Recordset &rs = adder.recordset();
+                const QString name = QStringLiteral("مشتري تازه %1").arg(nextCode);
+                rs.addNew();
+                rs.setField(QStringLiteral("moshtariname"), name);
+                rs.setField(QStringLiteral("moshtaricode"), double(nextCode++));
+                rs.update();
+                shared().NewMoshtariID = qint32(rs.integer(QStringLiteral("moshtariid")));
+                picked.push_back(timed([&] {
+                    if (auto *f = qobject_cast<FrmNew *>(form.data()))
+                        f->onTimer1();
+                    else if (auto *r = qobject_cast<edition1::ReceiptForm *>(form.data()))
+                        r->onTimer1();
+                    paint(form);
+                }));
+                if (list->text() != name)
+                    qFatal("the new customer was not picked up");
+                closed.push_back(timed([&] {
+                    form->close();
+                    paint(main);
+                }));
+                delete form.data();
+                seam::testing::clear();
+                QPointer<QWidget> report;
+                reportsOpened.push_back(timed([&] {
+                    child<QPushButton>(main, "Btn_Print")->click();
+                    report = lastOpened();
+                    paint(report);
+                }));
+                report->close();
+                delete report.data();
+                closeMain();
+            }
+            add(QStringLiteral("login → receipt list shown") + ed, toList, {}, {}, QStringLiteral("< 300 ms"),
+                counts + QStringLiteral("; the main window's goods and customer lists read"));
+            add(QStringLiteral("new receipt form opened") + ed, opened, {}, {}, QStringLiteral("< 100 ms"),
+                QStringLiteral("new-receipt button to the form painted; its lists as the main window read "
+                               "them"));
+            add(QStringLiteral("pick list opened (customers)") + ed, clicked, {}, {}, QStringLiteral("< 50 ms"),
+                QStringLiteral("click on the customer list: list re-read (unchanged), drop-down shown"));
+            add(QStringLiteral("new name picked up") + ed, picked, {}, wholeList, QStringLiteral("< 100 ms"),
+                QStringLiteral("a customer saved, the form's hand-off tick: customer list read and sorted, "
+                               "the new name chosen; bare: every customer read"));
+            add(QStringLiteral("weighing form closed") + ed, closed, {}, {}, QString(),
+                QStringLiteral("the main window's receipt, goods and customer lists re-read"));
+            add(QStringLiteral("report window opened") + ed, reportsOpened, {}, {}, QStringLiteral("< 100 ms"),
+                QStringLiteral("report button to the window painted: five lists"));
+        }
+        registerStationWindows();
+        // The customers added here go again: the file stays as it was made.
+        bare.query("DELETE FROM tblmoshtari WHERE moshtaricode >= ?", {firstAdded});
+    }
 };
 
 // The offscreen screen: a common operator's monitor, so the list shows as
@@ -959,7 +1092,7 @@ int main(int argc, char **argv) {
     }
     if (!ok || b.folder.isEmpty() || b.runs < 1) {
         QTextStream(stderr) << "usage: benchmark <program folder made by make-receipts> [--runs N] "
-                               "[--only login|list|weighing|reports]\n";
+                               "[--only login|list|weighing|reports|names[,...]]\n";
         return 2;
     }
     useScreen(b.folder);
@@ -979,7 +1112,8 @@ int main(int argc, char **argv) {
         b.open();
         out << "data file: " << b.folder << "/Data/db.mdb, " << b.receipts << " receipts, " << b.runs
             << " runs per figure\n";
-        auto part = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+        const QStringList parts = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        auto part = [&](const char *name) { return parts.isEmpty() || parts.contains(QLatin1String(name)); };
         if (part("login"))
             b.loginToList();
         if (part("list"))
@@ -988,6 +1122,8 @@ int main(int argc, char **argv) {
             b.weighing();
         if (part("reports"))
             b.reports();
+        if (part("names"))
+            b.nameLists();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "error: " << e.what() << "\n";
         return 1;

@@ -1,11 +1,13 @@
 // make-receipts <program folder> [--count N] [--per-day P] [--seed S]
+//               [--customers N] [--goods N]
 //
 // Fills a fresh data file with receipts that look like those of a busy
 // station: about P a day (default 300) over the years back from today, a few
 // thousand plates of which the regulars come back again and again, a thousand
-// customers, a hundred goods, drivers, places and vehicle types, about 2% open
-// receipts, and stored empty weights for the regulars. Used to measure the
-// program on a data file of realistic size (tools/benchmark.sh).
+// customers and a hundred goods (or as many as asked), drivers, places and
+// vehicle types, about 2% open receipts, and stored empty weights for the
+// regulars. Used to measure the program on a data file of realistic size
+// (tools/benchmark.sh).
 //
 // The data files are made when missing; a data file that holds receipts
 // already is refused, so real data is never mixed with made-up rows.
@@ -138,6 +140,8 @@ struct Options {
     qint64 count = 1000000;
     int perDay = 300;
     quint32 seed = 1403;
+    int customers = 1000;
+    int goods = 100;
 };
 
 int run(const Options &o, QTextStream &out) {
@@ -161,7 +165,7 @@ int run(const Options &o, QTextStream &out) {
     db->exec(QStringLiteral("PRAGMA cache_size=-400000"));
     db->begin();
 
-    const int customers = 1000, goods = 100, drivers = 600, places = 120, types = 20, plates = 4000;
+    const int customers = o.customers, goods = o.goods, drivers = 600, places = 120, types = 20, plates = 4000;
     {
         Insert ins(db->handle(),
                    "INSERT INTO tblmoshtari (moshtariname, moshtaricode, Mobile) VALUES (?,?,?)");
@@ -349,13 +353,18 @@ int main(int argc, char **argv) {
             o.perDay = args[++i].toInt(&ok);
         else if (a == QLatin1String("--seed") && hasValue)
             o.seed = args[++i].toUInt(&ok);
+        else if (a == QLatin1String("--customers") && hasValue)
+            o.customers = args[++i].toInt(&ok);
+        else if (a == QLatin1String("--goods") && hasValue)
+            o.goods = args[++i].toInt(&ok);
         else if (!a.startsWith(QLatin1String("--")) && o.folder.isEmpty())
             o.folder = a;
         else
             ok = false;
     }
-    if (!ok || o.folder.isEmpty() || o.count < 0 || o.perDay < 1) {
-        err << "usage: make-receipts <program folder> [--count N] [--per-day P] [--seed S]\n";
+    if (!ok || o.folder.isEmpty() || o.count < 0 || o.perDay < 1 || o.customers < 2 || o.goods < 2) {
+        err << "usage: make-receipts <program folder> [--count N] [--per-day P] [--seed S] [--customers N] "
+               "[--goods N]\n";
         return 2;
     }
     try {
