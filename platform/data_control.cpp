@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-constexpr int kMaxBlocks = 64;  // rows kept in memory: at most 64 blocks
+constexpr int kMaxBlocks = 64; // rows kept in memory: at most 64 blocks
 // A source that can only be read from its top, read on from the block
 // before, reads this many blocks at once: a pick list read from top to
 // bottom costs a query or two, not one per block (each of which may sort the
@@ -237,12 +237,52 @@ bool isViewKey(Database &db, const QString &view, const QString &name) {
     }
     return false;
 }
+
+// The table whose rows a view shows one for one, all of them: a view
+// "SELECT <columns> FROM t [[AS] alias]" without a filter, a join, grouping,
+// an aggregate or a limit. Empty for any other view.
+QString wholeTableOfView(Database &db, const QString &view) {
+    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
+                                                 "lower(name) = lower(?)"),
+                                  {view})
+                            .toString();
+    const QList<Piece> p = outerPieces(sql);
+    int select = -1, from = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        if (select < 0 && isKeyword(p, i, "select"))
+            select = i;
+        else if (select >= 0 && from < 0 && isKeyword(p, i, "from"))
+            from = i;
+        for (const char *k : {"union", "intersect", "except", "limit", "group", "having", "window", "values",
+                              "where", "join", "distinct"})
+            if (isKeyword(p, i, k))
+                return {};
+        // An aggregate in the column list makes one row of many.
+        if (select >= 0 && from < 0 && i + 1 < p.size() && p[i + 1].text == QLatin1String("(")) {
+            for (const char *k : {"count", "sum", "total", "avg", "min", "max", "group_concat", "string_agg"})
+                if (isKeyword(p, i, k))
+                    return {};
+        }
+    }
+    if (select < 0 || from < 0 || from + 1 >= p.size() || !p[from + 1].word)
+        return {};
+    int i = from + 2;
+    if (isKeyword(p, i, "as"))
+        ++i;
+    if (i < p.size() && p[i].word)
+        ++i;
+    if (i != p.size())
+        return {};
+    const QString table = p[from + 1].text;
+    const QVariant type =
+        db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
+    return type.toString() == QLatin1String("table") ? table : QString();
+}
 } // namespace
 
 // ---------------------------------------------------------------- DataControl
 
-DataControl::DataControl(const QString &name, QObject *parent) : QObject(parent), m_rs(*this)
-{
+DataControl::DataControl(const QString &name, QObject *parent) : QObject(parent), m_rs(*this) {
     setObjectName(name);
 }
 
@@ -252,20 +292,19 @@ void DataControl::setConnectionString(const QString &connStr) { m_connStr = conn
 
 void DataControl::setRecordSource(const QString &sql) { m_source = sql; }
 
-Database &DataControl::database()
-{
+Database &DataControl::database() {
     if (!m_db)
         m_db = Database::open(m_connStr);
     return *m_db;
 }
 
-void DataControl::parseSource()
-{
+void DataControl::parseSource() {
     m_table.clear();
     m_keyedSource.clear();
     m_keyedSelect.clear();
     m_unordered.clear();
     m_keyName.clear();
+    m_wholeTable.clear();
     m_keyDescending = false;
     // Counting needs no order: without it the database counts from an index
     // and never reads the rows themselves.
@@ -275,7 +314,8 @@ void DataControl::parseSource()
     // A source over one table ("select <list> from <table> [where ...]
     // [order by ...]") can be written back: fetch its rowid along.
     static const QRegularExpression simple(
-        QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\s(?:where|order)\\b.*)?$"),
+        QStringLiteral(
+            "^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\s(?:where|order)\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = simple.match(m_activeSource);
     if (!m.hasMatch())
@@ -303,6 +343,7 @@ void DataControl::parseSource()
     struct Facts {
         QString type;
         bool keyed = false;
+        QString whole; // the table the name shows one row for each of, all of them
     };
     static QHash<QString, Facts> learnt;
     const QString key = database().layoutStamp() + QLatin1Char('\n') + table.toLower() + QLatin1Char('\n') +
@@ -319,10 +360,20 @@ void DataControl::parseSource()
                 isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table));
         else if (wholeRows && f.type == QLatin1String("view"))
             f.keyed = isViewKey(database(), table, shape.orderName);
+        if (f.type == QLatin1String("table"))
+            f.whole = table;
+        else if (f.type == QLatin1String("view"))
+            f.whole = wholeTableOfView(database(), table);
         if (learnt.size() >= 256)
             learnt.clear();
         it = learnt.insert(key, f);
     }
+    // "select * from <name>" without a filter counts the whole table that
+    // the name shows: that count is kept current through our own writes.
+    static const QRegularExpression filtered(QStringLiteral("^\\s*where\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !m.captured(3).contains(filtered))
+        m_wholeTable = it->whole;
     if (it->type == QLatin1String("table")) {
         m_table = table;
         m_keyedSelect =
@@ -339,8 +390,7 @@ void DataControl::parseSource()
     m_keyDescending = shape.descending;
 }
 
-void DataControl::refresh()
-{
+void DataControl::refresh() {
     m_open = false;
     m_rs.reset();
     m_activeSource = m_source.trimmed();
@@ -380,8 +430,7 @@ QString DataControl::fetchSource() const { return m_keyedSource.isEmpty() ? m_ac
 
 // ------------------------------------------------------------------ Recordset
 
-void Recordset::reset()
-{
+void Recordset::reset() {
     m_columns.clear();
     m_columnIndex.clear();
     m_columnsKnown = false;
@@ -390,6 +439,7 @@ void Recordset::reset()
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
+    m_span.reset();
     m_keyColumn = -1;
     m_adding = false;
     m_changes.clear();
@@ -397,16 +447,15 @@ void Recordset::reset()
     m_hasDetached = false;
 }
 
-void Recordset::invalidateRows()
-{
+void Recordset::invalidateRows() {
+    m_span.reset();
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
     m_count = -1;
 }
 
-void Recordset::ensureColumns()
-{
+void Recordset::ensureColumns() {
     if (m_columnsKnown)
         return;
     if (m_owner.m_activeSource.isEmpty())
@@ -451,12 +500,11 @@ void Recordset::ensureColumns()
     m_blockOrder.append(0);
 }
 
-long Recordset::recordCount()
-{
+long Recordset::recordCount() {
     if (!m_owner.m_open)
         return 0;
     if (m_count < 0)
-        m_count = long(m_owner.database().countRows(m_owner.m_countSource));
+        m_count = long(m_owner.database().countRows(m_owner.m_countSource, m_owner.m_wholeTable));
     return m_count;
 }
 
@@ -502,6 +550,16 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     }
 
     QVector<Row> read;
+    // Far from every block read, in a list of all the rows of a table whose
+    // keys run without a gap, the key of a row follows from its place: read
+    // from there, not over the rows before it.
+    if (keyed && skip > 2 * B) {
+        read = readAtDenseKey(block);
+        if (!read.isEmpty()) {
+            storeBlocks(block, read, loaded);
+            return loaded;
+        }
+    }
     if (way == FromTop) {
         // Reading on from the block before: a few blocks in one go.
         if (!keyed && block > 0 && m_blocks.count(block - 1))
@@ -548,17 +606,70 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     if ((way == FromTop || way == AfterKey) && read.size() < rows && m_count < 0 &&
         (!read.isEmpty() || block == 0))
         m_count = start + long(read.size());
+    storeBlocks(block, read, loaded);
+    return loaded;
+}
+
+void Recordset::storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded) {
+    constexpr long B = DataControl::BlockSize;
     for (long b = block; b == block || (b - block) * B < read.size(); ++b) {
         QVector<Row> part = read.mid((b - block) * B, B);
         if (m_keyColumn >= 0 && !part.isEmpty())
             m_bounds[b] = {part.first().value(m_keyColumn), part.last().value(m_keyColumn)};
         loaded.emplace(b, std::move(part));
     }
-    return loaded;
 }
 
-const Recordset::Row *Recordset::rowAt(long row)
-{
+QString Recordset::quotedKey() const {
+    return QLatin1Char('"') + QString(m_owner.m_keyName).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The rows of a block of a list of every row of a table ordered by its
+// integer key, when the keys run from the smallest to the largest without a
+// gap (as many keys as rows): the row at place p has the key p steps from
+// the first. Deletes leave gaps, and then nothing is read here (empty).
+QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
+    constexpr long B = DataControl::BlockSize;
+    const long start = block * B;
+    if (m_keyColumn < 0 || m_owner.m_unordered.isEmpty() || m_owner.m_wholeTable.isEmpty() || m_count <= 0 ||
+        start >= m_count)
+        return {};
+    if (!m_span) {
+        // The source's key is the table's integer key (its rowid): both ends
+        // come from the table's own tree at once.
+        Database::Statement st(
+            m_owner.database(),
+            QStringLiteral("SELECT min(rowid), max(rowid) FROM \"%1\"")
+                .arg(QString(m_owner.m_wholeTable).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        m_span.emplace();
+        if (st.step() && !st.column(0).isNull()) {
+            m_span->first = st.column(0).toLongLong();
+            m_span->second = st.column(1).toLongLong();
+        } else {
+            m_span->first = 1;
+            m_span->second = 0;
+        }
+    }
+    if (m_span->second - m_span->first + 1 != m_count)
+        return {};
+    const qint64 key = m_owner.m_keyDescending ? m_span->second - start : m_span->first + start;
+    const QString sql =
+        QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QStringLiteral(") WHERE ") + quotedKey() +
+        (m_owner.m_keyDescending ? QStringLiteral(" <= ? ORDER BY ") : QStringLiteral(" >= ? ORDER BY ")) +
+        quotedKey() + (m_owner.m_keyDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+        QStringLiteral(" LIMIT ?");
+    const long expected = std::min(B, m_count - start);
+    QVector<Row> read = m_owner.fetchRows(sql, {qlonglong(key), qlonglong(expected)});
+    // The file changed under the count or the ends read: the usual way.
+    if (read.size() != expected || read.first().value(m_keyColumn).toLongLong() != key) {
+        m_span.reset();
+        return {};
+    }
+    return read;
+}
+
+const Recordset::Row *Recordset::rowAt(long row) {
     if (row < 0 || !m_owner.m_open)
         return nullptr;
     const long block = row / DataControl::BlockSize;
@@ -590,8 +701,7 @@ const Recordset::Row *Recordset::rowAt(long row)
     return &it->second[inBlock];
 }
 
-bool Recordset::isEmpty()
-{
+bool Recordset::isEmpty() {
     if (!m_owner.m_open)
         return true;
     if (m_count >= 0)
@@ -599,8 +709,7 @@ bool Recordset::isEmpty()
     return rowAt(0) == nullptr;
 }
 
-bool Recordset::eof()
-{
+bool Recordset::eof() {
     if (m_hasDetached || m_adding)
         return false;
     return m_pos < 0 || rowAt(m_pos) == nullptr;
@@ -608,8 +717,7 @@ bool Recordset::eof()
 
 bool Recordset::bof() { return eof(); }
 
-void Recordset::move(long row)
-{
+void Recordset::move(long row) {
     m_hasDetached = false;
     m_adding = false;
     m_changes.clear();
@@ -626,13 +734,12 @@ void Recordset::moveFirst() { move(0); }
 
 void Recordset::moveLast() { move(recordCount() - 1); }
 
-void Recordset::moveNext()
-{
+void Recordset::moveNext() {
     if (m_pos < 0)
         return;
     if (m_pos + 1 >= recordCount()) {
         m_hasDetached = false;
-        m_pos = recordCount();  // after the last row
+        m_pos = recordCount(); // after the last row
         emit m_owner.currentChanged(-1);
         return;
     }
@@ -641,8 +748,7 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious() { move(m_pos > 0 ? m_pos - 1 : 0); }
 
-QStringList Recordset::fieldNames()
-{
+QStringList Recordset::fieldNames() {
     ensureColumns();
     QStringList names = m_columns;
     if (!m_owner.m_keyedSource.isEmpty() && !names.isEmpty())
@@ -650,8 +756,7 @@ QStringList Recordset::fieldNames()
     return names;
 }
 
-int Recordset::columnIndex(const QString &name)
-{
+int Recordset::columnIndex(const QString &name) {
     ensureColumns();
     const auto it = m_columnIndex.constFind(name.toLower());
     if (it == m_columnIndex.constEnd() || name.toLower() == kRowIdColumn)
@@ -659,14 +764,12 @@ int Recordset::columnIndex(const QString &name)
     return it.value();
 }
 
-bool Recordset::hasField(const QString &name)
-{
+bool Recordset::hasField(const QString &name) {
     ensureColumns();
     return m_columnIndex.contains(name.toLower()) && name.toLower() != kRowIdColumn;
 }
 
-QVariant Recordset::field(const QString &name)
-{
+QVariant Recordset::field(const QString &name) {
     const int col = columnIndex(name);
     const auto change = m_changes.constFind(name.toLower());
     if (change != m_changes.constEnd())
@@ -681,8 +784,7 @@ QVariant Recordset::field(const QString &name)
     return row->value(col);
 }
 
-double Recordset::number(const QString &name)
-{
+double Recordset::number(const QString &name) {
     const QVariant v = field(name);
     if (v.isNull())
         throw DataError(QStringLiteral("field %1 is empty").arg(name));
@@ -693,16 +795,14 @@ double Recordset::number(const QString &name)
     return d;
 }
 
-qint64 Recordset::integer(const QString &name)
-{
+qint64 Recordset::integer(const QString &name) {
     const std::optional<qint64> v = roundedInt64(number(name));
     if (!v)
         throw DataError(QStringLiteral("field %1 is out of range").arg(name));
     return *v;
 }
 
-QString Recordset::text(const QString &name)
-{
+QString Recordset::text(const QString &name) {
     const QVariant v = field(name);
     if (v.isNull())
         throw DataError(QStringLiteral("field %1 is empty").arg(name));
@@ -716,26 +816,24 @@ QString Recordset::text(const QString &name)
     return v.toString();
 }
 
-QVariant Recordset::value(long row, int column)
-{
+QVariant Recordset::value(long row, int column) {
     const Row *r = rowAt(row);
     if (!r)
         return QVariant();
     if (!m_owner.m_keyedSource.isEmpty())
-        ++column;  // skip the hidden rowid
+        ++column; // skip the hidden rowid
     return r->value(column);
 }
 
-void Recordset::requireTable(const char *operation)
-{
+void Recordset::requireTable(const char *operation) {
     if (!m_owner.m_open)
         throw DataError(QStringLiteral("%1: the record set is closed").arg(QLatin1String(operation)));
     if (m_owner.m_table.isEmpty())
-        throw DataError(QStringLiteral("%1: the record source is not one table").arg(QLatin1String(operation)));
+        throw DataError(
+            QStringLiteral("%1: the record source is not one table").arg(QLatin1String(operation)));
 }
 
-void Recordset::setField(const QString &name, const QVariant &value)
-{
+void Recordset::setField(const QString &name, const QVariant &value) {
     requireTable("change a field");
     const int col = columnIndex(name);
     if (!m_adding) {
@@ -750,21 +848,18 @@ void Recordset::setField(const QString &name, const QVariant &value)
     m_changes.insert(m_columns[col].toLower(), value);
 }
 
-void Recordset::addNew()
-{
+void Recordset::addNew() {
     requireTable("add a row");
     m_adding = true;
     m_changes.clear();
 }
 
-void Recordset::cancelUpdate()
-{
+void Recordset::cancelUpdate() {
     m_adding = false;
     m_changes.clear();
 }
 
-void Recordset::update()
-{
+void Recordset::update() {
     requireTable("write a row");
     if (!m_adding && m_changes.isEmpty())
         return;
@@ -793,8 +888,7 @@ void Recordset::update()
         m_changePending = true;
 }
 
-void Recordset::writeRow(Database &db)
-{
+void Recordset::writeRow(Database &db) {
     QStringList cols;
     QVariantList values;
     for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
@@ -813,7 +907,7 @@ void Recordset::writeRow(Database &db)
             sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                       .arg(m_owner.m_table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
-        db.execute(sql, values);
+        db.noteWrite(m_owner.m_table, db.execute(sql, values), 1);
         rowid = db.lastInsertId();
     } else {
         rowid = m_editRowId;
@@ -821,9 +915,10 @@ void Recordset::writeRow(Database &db)
         for (const QString &c : cols)
             sets << c + QStringLiteral("=?");
         values << rowid;
-        const QString sql =
-            QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?").arg(m_owner.m_table, sets.join(QLatin1Char(',')));
+        const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?")
+                                .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
         const int changed = db.execute(sql, values);
+        db.noteWrite(m_owner.m_table, changed, 0);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
             throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table));
@@ -848,8 +943,7 @@ void Recordset::writeRow(Database &db)
     m_hasDetached = true;
 }
 
-void Recordset::forgetWrittenRow()
-{
+void Recordset::forgetWrittenRow() {
     // A row read back inside a transaction that was rolled back is not
     // stored: the rows are read again from the file.
     if (m_hasDetached) {
@@ -861,8 +955,7 @@ void Recordset::forgetWrittenRow()
 }
 
 void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill,
-                                    const std::function<void(Recordset &)> &written)
-{
+                                    const std::function<void(Recordset &)> &written) {
     Database &db = m_owner.database();
     db.begin();
     try {
@@ -882,14 +975,16 @@ void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill
         emit m_owner.rowChanged(m_pos);
 }
 
-void Recordset::deleteCurrent()
-{
+void Recordset::deleteCurrent() {
     requireTable("delete a row");
     const Row *row = m_hasDetached ? &m_detached : rowAt(m_pos);
     if (!row || m_adding)
         throw DataError(QStringLiteral("no current row"));
     const qint64 rowid = row->value(0).toLongLong();
-    m_owner.database().execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
+    Database &db = m_owner.database();
+    const int deleted =
+        db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
+    db.noteWrite(m_owner.m_table, deleted, -deleted);
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();

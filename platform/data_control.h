@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DataControl;
 
@@ -25,12 +26,12 @@ public:
     long recordCount();
     // True when the query found nothing; fetches at most one row.
     bool isEmpty();
-    bool eof();  // the current position is after the last row (or none)
+    bool eof(); // the current position is after the last row (or none)
     bool bof();
 
     // The 0-based index of the current row; -1 when there is none.
     long position() const { return m_pos; }
-    void move(long row);  // clamps to the rows; -1 = none
+    void move(long row); // clamps to the rows; -1 = none
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -79,6 +80,9 @@ private:
     void ensureColumns();
     const Row *rowAt(long row);
     std::map<long, QVector<Row>> loadBlocks(long block);
+    void storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded);
+    QVector<Row> readAtDenseKey(long block);
+    QString quotedKey() const;
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
     void invalidateRows();
@@ -87,12 +91,12 @@ private:
 
     DataControl &m_owner;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex;  // lower-case name -> column
+    QHash<QString, int> m_columnIndex; // lower-case name -> column
     bool m_columnsKnown = false;
     long m_count = -1;
     long m_pos = -1;
-    std::map<long, QVector<Row>> m_blocks;  // block number -> rows
-    QList<long> m_blockOrder;               // least recently used first
+    std::map<long, QVector<Row>> m_blocks; // block number -> rows
+    QList<long> m_blockOrder;              // least recently used first
     // For a source ordered by a unique key: the keys of the first and last
     // row of every block read since the refresh, so that a neighbouring
     // block is read from there on.
@@ -101,12 +105,16 @@ private:
     };
     std::map<long, Bounds> m_bounds;
     int m_keyColumn = -1; // the key's place in a row; -1 when not keyed
+    // The smallest and largest key of a whole table's list, read once per
+    // count: when they are as far apart as the rows, a row's key follows
+    // from its place.
+    std::optional<std::pair<qint64, qint64>> m_span;
     bool m_adding = false;
-    QHash<QString, QVariant> m_changes;     // lower-case name -> value
-    qint64 m_editRowId = 0;                 // the row the changes are for
-    Row m_detached;                         // the row just written, current until the next move
+    QHash<QString, QVariant> m_changes; // lower-case name -> value
+    qint64 m_editRowId = 0;             // the row the changes are for
+    Row m_detached;                     // the row just written, current until the next move
     bool m_hasDetached = false;
-    bool m_changePending = false;           // written inside a caller's transaction, not yet told
+    bool m_changePending = false; // written inside a caller's transaction, not yet told
 };
 
 class DataControl : public QObject {
@@ -135,9 +143,9 @@ public:
     static constexpr int BlockSize = 32;
 
 signals:
-    void refreshed();                 // new rows after refresh()
-    void currentChanged(long row);    // the current row moved
-    void rowChanged(long row);        // a row's values were written
+    void refreshed();              // new rows after refresh()
+    void currentChanged(long row); // the current row moved
+    void rowChanged(long row);     // a row's values were written
 
 private:
     friend class Recordset;
@@ -162,4 +170,7 @@ private:
     QString m_unordered;
     QString m_keyName;
     bool m_keyDescending = false;
+    // The table a source without a filter shows one row for each of, all of
+    // them ("select * from QrMain"); empty for any other source.
+    QString m_wholeTable;
 };

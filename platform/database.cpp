@@ -17,23 +17,20 @@
 
 namespace {
 struct Registry {
-    QHash<QString, std::shared_ptr<Database>> byKey;  // canonical file + password
+    QHash<QString, std::shared_ptr<Database>> byKey; // canonical file + password
 };
-Registry &registry()
-{
+Registry &registry() {
     static Registry r;
     return r;
 }
 
-QString canonical(const QString &file)
-{
+QString canonical(const QString &file) {
     const QFileInfo fi(file);
     const QString c = fi.canonicalFilePath();
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
-QString unquote(QString v)
-{
+QString unquote(QString v) {
     v = v.trimmed();
     if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
         v = v.mid(1, v.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
@@ -120,8 +117,8 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
     }
     if (!db)
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, why));
-    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian,
-                                    nullptr) != SQLITE_OK) {
+    if (sqlite3_create_collation_v2(db, kPersianCollation, SQLITE_UTF8, nullptr, comparePersian, nullptr) !=
+        SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DataError(QStringLiteral("cannot open %1: %2").arg(file, msg));
@@ -161,8 +158,7 @@ sqlite3 *openHandle(const QString &file, const QString &password, bool create) {
 }
 } // namespace
 
-ConnectionInfo parseConnectionString(const QString &connStr)
-{
+ConnectionInfo parseConnectionString(const QString &connStr) {
     ConnectionInfo info;
     // Split on ';' outside double quotes.
     QStringList parts;
@@ -196,8 +192,7 @@ ConnectionInfo parseConnectionString(const QString &connStr)
 namespace {
 // A value that would not survive the split on ';' (a folder may hold one as
 // well as a password) goes in double quotes.
-QString quoteValue(const QString &value)
-{
+QString quoteValue(const QString &value) {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && value == value.trimmed())
         return value;
     const QString doubled = QString(value).replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -205,22 +200,19 @@ QString quoteValue(const QString &value)
 }
 } // namespace
 
-QString makeConnectionString(const QString &file, const QString &password)
-{
+QString makeConnectionString(const QString &file, const QString &password) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoteValue(file) +
            QStringLiteral(";Jet OLEDB:Database Password=") + quoteValue(password) + QLatin1Char(';');
 }
 
-Database::~Database()
-{
+Database::~Database() {
     // A statement still alive keeps the connection until it is finalized;
     // the engine closes it then.
     if (m_db)
         sqlite3_close_v2(m_db);
 }
 
-std::shared_ptr<Database> Database::open(const QString &connStr)
-{
+std::shared_ptr<Database> Database::open(const QString &connStr) {
     const ConnectionInfo info = parseConnectionString(connStr);
     if (info.dataSource.isEmpty())
         throw DataError(QStringLiteral("no data source in the connection string"));
@@ -231,9 +223,9 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
         return it.value();
     sqlite3 *h = openHandle(info.dataSource, info.password, false);
     if (it != map.end()) {
-        it.value()->m_db = h;  // reopened after closeFile()
+        it.value()->m_db = h; // reopened after closeFile()
         it.value()->m_openSerial = nextOpenSerial();
-        it.value()->m_counts.clear();
+        it.value()->forgetCounts();
         return it.value();
     }
     std::shared_ptr<Database> db(new Database(info.dataSource, h));
@@ -243,8 +235,7 @@ std::shared_ptr<Database> Database::open(const QString &connStr)
     return db;
 }
 
-std::shared_ptr<Database> Database::openFile(const QString &file, const QString &password, bool create)
-{
+std::shared_ptr<Database> Database::openFile(const QString &file, const QString &password, bool create) {
     std::shared_ptr<Database> db(new Database(file, openHandle(file, password, create)));
     db->m_password = password;
     db->m_openSerial = nextOpenSerial();
@@ -253,8 +244,7 @@ std::shared_ptr<Database> Database::openFile(const QString &file, const QString 
 
 namespace {
 // The shared connections open on a file.
-QList<Database *> openOn(const QString &file)
-{
+QList<Database *> openOn(const QString &file) {
     const QString c = canonical(file);
     QList<Database *> open;
     for (auto &db : registry().byKey) {
@@ -265,8 +255,7 @@ QList<Database *> openOn(const QString &file)
 }
 } // namespace
 
-bool Database::inUse(const QString &file)
-{
+bool Database::inUse(const QString &file) {
     for (Database *db : openOn(file)) {
         if (sqlite3_next_stmt(db->m_db, nullptr))
             return true;
@@ -274,8 +263,7 @@ bool Database::inUse(const QString &file)
     return false;
 }
 
-void Database::closeFile(const QString &file)
-{
+void Database::closeFile(const QString &file) {
     // A statement still running keeps its connection, and so the file, open
     // whatever the close says: the file is then not let go of at all, and
     // the caller learns why. Each of our statements lives within one call,
@@ -286,34 +274,31 @@ void Database::closeFile(const QString &file)
         db->closeHandle();
 }
 
-void Database::closeAll()
-{
+void Database::closeAll() {
     // At the end: a connection whose statement is still alive closes when
     // that statement is finalized.
     for (auto &db : registry().byKey) {
         if (db->m_db) {
             sqlite3_close_v2(db->m_db);
             db->m_db = nullptr;
-            db->m_counts.clear();
+            db->forgetCounts();
         }
     }
     registry().byKey.clear();
 }
 
-void Database::closeHandle()
-{
+void Database::closeHandle() {
     if (sqlite3_close_v2(m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot close %1").arg(m_file));
     m_db = nullptr;
-    m_counts.clear();
+    forgetCounts();
 }
 
-sqlite3 *Database::handle()
-{
+sqlite3 *Database::handle() {
     if (!m_db) {
         m_db = openHandle(m_file, m_password, false);
         m_openSerial = nextOpenSerial();
-        m_counts.clear();
+        forgetCounts();
     }
     return m_db;
 }
@@ -333,14 +318,49 @@ Database::Stamp Database::stamp() {
     return s;
 }
 
-qint64 Database::countRows(const QString &select) {
+void Database::forgetCounts() {
+    m_counts.clear();
+    m_wholeOf.clear();
+    m_toldChanges = 0;
+    m_toldAdded.clear();
+    m_countsStamp = Stamp();
+}
+
+void Database::noteWrite(const QString &table, int changed, int added) {
+    if (changed <= 0)
+        return;
+    m_toldChanges += changed;
+    if (added != 0)
+        m_toldAdded[table.toLower()] += added;
+}
+
+qint64 Database::countRows(const QString &select, const QString &wholeOf) {
     // Inside a transaction the count may be of rows that a rollback takes
     // away again: counted, never remembered.
     const bool remember = sqlite3_get_autocommit(handle()) != 0;
     if (remember) {
         const Stamp now = stamp();
         if (!(now == m_countsStamp)) {
-            m_counts.clear();
+            // Changes that are all our own told writes move the counts of
+            // whole tables; anything else may have changed any count.
+            const bool told = m_countsStamp.changes >= 0 && now.dataVersion == m_countsStamp.dataVersion &&
+                              now.schemaVersion == m_countsStamp.schemaVersion &&
+                              now.changes - m_countsStamp.changes == m_toldChanges;
+            if (told) {
+                for (auto it = m_counts.begin(); it != m_counts.end();) {
+                    const auto whole = m_wholeOf.constFind(it.key());
+                    if (whole == m_wholeOf.constEnd()) {
+                        it = m_counts.erase(it);
+                    } else {
+                        it.value() += m_toldAdded.value(whole.value());
+                        ++it;
+                    }
+                }
+                m_toldChanges = 0;
+                m_toldAdded.clear();
+            } else {
+                forgetCounts();
+            }
             m_countsStamp = now;
         }
         const auto it = m_counts.constFind(select);
@@ -350,9 +370,15 @@ qint64 Database::countRows(const QString &select) {
     const qint64 n =
         scalar(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')')).toLongLong();
     if (remember) {
-        if (m_counts.size() >= 64)
+        if (m_counts.size() >= 64) {
             m_counts.clear();
+            m_wholeOf.clear();
+        }
         m_counts.insert(select, n);
+        if (wholeOf.isEmpty())
+            m_wholeOf.remove(select);
+        else
+            m_wholeOf.insert(select, wholeOf.toLower());
     }
     return n;
 }
@@ -411,14 +437,12 @@ void Database::backupTo(const QString &file) {
 #endif
 }
 
-void Database::fail(const QString &what)
-{
+void Database::fail(const QString &what) {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     throw DataError(what + QStringLiteral(": ") + msg);
 }
 
-void Database::exec(const QString &sql)
-{
+void Database::exec(const QString &sql) {
     char *err = nullptr;
     if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "error");
@@ -427,16 +451,14 @@ void Database::exec(const QString &sql)
     }
 }
 
-int Database::execute(const QString &sql, const QVariantList &values)
-{
+int Database::execute(const QString &sql, const QVariantList &values) {
     Statement st(*this, sql);
     st.bindAll(values);
     st.step();
     return sqlite3_changes(handle());
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &values)
-{
+QVariant Database::scalar(const QString &sql, const QVariantList &values) {
     Statement st(*this, sql);
     st.bindAll(values);
     return st.step() ? st.column(0) : QVariant();
@@ -445,21 +467,20 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 qint64 Database::lastInsertId() { return sqlite3_last_insert_rowid(handle()); }
 
 void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-void Database::commit()
-{
+void Database::commit() {
     seam::failurePoint("commit");
     exec(QStringLiteral("COMMIT"));
 }
-void Database::rollback()
-{
+void Database::rollback() {
+    // Writes told inside the transaction are undone: no count is trusted.
+    forgetCounts();
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool Database::inTransaction() { return !sqlite3_get_autocommit(handle()); }
 
-Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
-{
+Database::Statement::Statement(Database &db, const QString &sql) : m_db(db) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK) {
         m_stmt = nullptr;
@@ -471,8 +492,7 @@ Database::Statement::Statement(Database &db, const QString &sql) : m_db(db)
 
 Database::Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
-void Database::Statement::bind(int index, const QVariant &value)
-{
+void Database::Statement::bind(int index, const QVariant &value) {
     int rc;
     if (value.isNull() || !value.isValid()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -512,14 +532,12 @@ void Database::Statement::bind(int index, const QVariant &value)
         m_db.fail(QStringLiteral("cannot bind value %1").arg(index));
 }
 
-void Database::Statement::bindAll(const QVariantList &values)
-{
+void Database::Statement::bindAll(const QVariantList &values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
 }
 
-bool Database::Statement::step()
-{
+bool Database::Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -530,19 +548,23 @@ bool Database::Statement::step()
 
 int Database::Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
-QString Database::Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Database::Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
-QVariant Database::Statement::column(int i) const
-{
+QVariant Database::Statement::column(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
                                           sqlite3_column_bytes(m_stmt, i)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
                                    sqlite3_column_bytes(m_stmt, i)));
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
