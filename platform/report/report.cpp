@@ -6,9 +6,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -154,6 +155,17 @@ struct Report::Impl {
     QHash<QString, Connection> connections; // canonical table name
     std::unique_ptr<Data> data;
 
+    // A read under way (beginRead .. the last readStep): the rows come into
+    // `reading`; `data` keeps the last complete read until then.
+    std::unique_ptr<Data> reading;
+    std::shared_ptr<Database> readDb;
+    std::unique_ptr<Database::Statement> readStatement;
+    void finishRead();
+    void stopRead();
+    // The rows shown: those coming in while a read is under way.
+    const Data *cur() const { return reading ? reading.get() : data.get(); }
+    void layOut(Data &d, bool complete) const;
+
     // Sizes found for texts that had to be measured, by item and text, at
     // the item's full size on the device they were measured for: a report
     // repeats its names on many rows and pages. Kept small.
@@ -225,6 +237,13 @@ void Report::setTableConnection(const QString &table, const QString &dataSource,
 }
 
 void Report::readData() {
+    beginRead();
+    while (!readStep(-1)) {
+    }
+}
+
+void Report::beginRead() {
+    d->stopRead();
     const Template &tpl = d->tpl;
     for (const QString &table : tpl.tables) {
         if (!d->connections.contains(table))
@@ -273,15 +292,6 @@ void Report::readData() {
             data->columns[i].name = used.at(i);
             data->columnIndex.insert(used.at(i).toLower(), i);
         }
-        Database::Statement st(*db, sql);
-        st.bindAll(where.values);
-        int row = 0;
-        while (st.step()) {
-            for (int i = 0; i < used.size(); ++i)
-                data->columns[i].add(row, st.raw(), i);
-            ++row;
-        }
-        data->rows = row;
 
         // The settings row.
         const QString tblSeting = QStringLiteral("TblSeting");
@@ -304,63 +314,127 @@ void Report::readData() {
                 }
             }
         }
+        auto statement = std::make_unique<Database::Statement>(*db, sql);
+        statement->bindAll(where.values);
+        d->readDb = db;
+        d->readStatement = std::move(statement);
     } catch (const DataError &e) {
         throw ReportError(QStringLiteral("The report cannot read its data: %1").arg(e.message()));
     }
+    d->reading = std::move(data);
+}
 
+bool Report::reading() const { return d->reading != nullptr; }
+
+bool Report::readStep(int budgetMs) {
+    if (!d->reading)
+        return true;
+    Data &data = *d->reading;
+    sqlite3_stmt *raw = d->readStatement->raw();
+    const int columns = int(data.columns.size());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        for (int n = 1;; ++n) {
+            if (!d->readStatement->step()) {
+                d->finishRead();
+                return true;
+            }
+            for (int i = 0; i < columns; ++i)
+                data.columns[i].add(data.rows, raw, i);
+            ++data.rows;
+            // The clock is asked now and then, not for every row.
+            if (budgetMs >= 0 && n % 256 == 0 && clock.elapsed() >= budgetMs)
+                break;
+        }
+    } catch (const DataError &e) {
+        d->stopRead();
+        throw ReportError(QStringLiteral("The report cannot read its data: %1").arg(e.message()));
+    }
+    d->layOut(data, false);
+    return false;
+}
+
+void Report::Impl::stopRead() {
+    readStatement.reset();
+    readDb.reset();
+    reading.reset();
+}
+
+void Report::Impl::finishRead() {
+    Data &d = *reading;
+    for (auto &c : d.columns) {
+        c.numbers.shrink_to_fit();
+        c.texts.shrink_to_fit();
+        c.poolIndex.clear(); // only needed while rows come in
+        c.poolIndex.squeeze();
+    }
     // Totals.
     for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
         for (const Item &item : band->items) {
-            if (item.type != ItemType::Sum || data->sums.contains(item.field.toLower()))
+            if (item.type != ItemType::Sum || d.sums.contains(item.field.toLower()))
                 continue;
-            const Column *column = data->column(item.field);
+            const Column *column = d.column(item.field);
             double sum = 0;
-            for (int r = 0; r < data->rows; ++r) {
+            for (int r = 0; r < d.rows; ++r) {
                 const double n = column->number(r);
                 if (!std::isnan(n))
                     sum += n;
             }
-            data->sums.insert(item.field.toLower(), sum);
+            d.sums.insert(item.field.toLower(), sum);
         }
     }
+    layOut(d, true);
+    data = std::move(reading);
+    readStatement.reset();
+    readDb.reset();
+}
 
-    // Pages: the detail rows fill each page between header and footer; the
-    // totals follow the last row, on a page of their own when they do not fit.
+// Pages: the detail rows fill each page between header and footer; the
+// totals follow the last row, on a page of their own when they do not fit.
+// While rows still come in, only the pages whose rows are all read are
+// there, and no page holds the totals yet.
+void Report::Impl::layOut(Data &d, bool complete) const {
     const int perPage = tpl.rowsPerPage();
+    if (!complete) {
+        d.pages = d.rows / perPage;
+        d.footerPage = -1;
+        return;
+    }
     const double available =
         tpl.pageSizeMm().height() - 2 * tpl.margin - tpl.pageHeader.height - tpl.pageFooter.height;
-    if (data->rows == 0) {
-        data->pages = 1;
-        data->footerPage = 0;
-        data->footerTop = 0;
+    if (d.rows == 0) {
+        d.pages = 1;
+        d.footerPage = 0;
+        d.footerTop = 0;
     } else {
-        const int full = (data->rows + perPage - 1) / perPage;
-        const double used = (data->rows - (full - 1) * perPage) * tpl.detail.height;
+        const int full = (d.rows + perPage - 1) / perPage;
+        const double used = (d.rows - (full - 1) * perPage) * tpl.detail.height;
         if (used + tpl.reportFooter.height <= available + 1e-6) {
-            data->pages = full;
-            data->footerPage = full - 1;
-            data->footerTop = used;
+            d.pages = full;
+            d.footerPage = full - 1;
+            d.footerTop = used;
         } else {
-            data->pages = full + 1;
-            data->footerPage = full;
-            data->footerTop = 0;
+            d.pages = full + 1;
+            d.footerPage = full;
+            d.footerTop = 0;
         }
     }
-    d->data = std::move(data);
 }
 
 bool Report::hasData() const { return d->data != nullptr; }
 
-int Report::rowCount() const { return d->data ? d->data->rows : 0; }
+int Report::rowCount() const { return d->cur() ? d->cur()->rows : 0; }
 
 QVariant Report::value(int row, const QString &field) const {
-    if (!d->data || row < 0 || row >= d->data->rows)
+    const Data *data = d->cur();
+    if (!data || row < 0 || row >= data->rows)
         return {};
-    const Column *column = d->data->column(field);
+    const Column *column = data->column(field);
     return column ? column->value(row) : QVariant();
 }
 
-int Report::pageCount() const { return d->data ? d->data->pages : 0; }
+int Report::pageCount() const { return d->cur() ? d->cur()->pages : 0; }
 
 QSizeF Report::pageSizeMm() const { return d->tpl.pageSizeMm(); }
 
@@ -370,22 +444,23 @@ QString Report::Impl::itemText(const Item &item, int row, int page) const {
         return item.text;
     case ItemType::Field:
         if (item.table == QLatin1String("QrMain")) {
-            const Column *column = data->column(item.field);
+            const Column *column = cur()->column(item.field);
             return column && row >= 0 ? column->display(row, item.format) : QString();
         } else {
-            const QVariant v = data->settings.value(item.field.toLower());
+            const QVariant v = cur()->settings.value(item.field.toLower());
             return isNumber(v) ? formatNumber(v.toDouble(), item.format) : v.toString();
         }
     case ItemType::Formula:
         return formulaValues.value(item.field.toLower());
+    // Totals are known once every row is read.
     case ItemType::Count:
-        return formatNumber(data->rows, item.format);
+        return reading ? QString() : formatNumber(cur()->rows, item.format);
     case ItemType::Sum:
-        return formatNumber(data->sums.value(item.field.toLower()), item.format);
+        return reading ? QString() : formatNumber(cur()->sums.value(item.field.toLower()), item.format);
     case ItemType::PageNumber: {
         QString text = item.text;
         text.replace(QLatin1String("%1"), QString::number(page + 1));
-        text.replace(QLatin1String("%2"), QString::number(data->pages));
+        text.replace(QLatin1String("%2"), reading ? QStringLiteral("...") : QString::number(cur()->pages));
         return text;
     }
     case ItemType::Line:
@@ -523,7 +598,8 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         // A text that may shrink keeps a little room from the sides of its
         // place, where boxes draw their lines.
-        const QRectF textPlace = item.shrink ? rect.adjusted(rect.width() / 100, 0, -rect.width() / 100, 0) : rect;
+        const QRectF textPlace =
+            item.shrink ? rect.adjusted(rect.width() / 100, 0, -rect.width() / 100, 0) : rect;
         QFont font = fonts.at(i);
         if (item.shrink)
             font = fitted(p, item, textPlace, text, option, font);
@@ -533,14 +609,15 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         if (placements) {
             const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
             placements->append(TextPlacement{text, rect, p.boundingRect(textPlace, text, option),
-                                             QFontMetricsF(font, p.device()).height(), item.font.size * scale});
+                                             QFontMetricsF(font, p.device()).height(),
+                                             item.font.size * scale});
         }
     }
 }
 
 void Report::renderPage(int page, QPainter &painter, const QRectF &target,
                         QList<TextPlacement> *placements) const {
-    if (!d->data || page < 0 || page >= d->data->pages || target.isEmpty())
+    if (!d->cur() || page < 0 || page >= d->cur()->pages || target.isEmpty())
         return;
     const Template &tpl = d->tpl;
     const QSizeF pageMm = tpl.pageSizeMm();
@@ -558,19 +635,18 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target,
     const double rowsTop = top + tpl.pageHeader.height;
     const int perPage = tpl.rowsPerPage();
     const int first = page * perPage;
-    const int last = std::min(d->data->rows, first + perPage);
+    const int last = std::min(d->cur()->rows, first + perPage);
     const QList<QFont> detailFonts = bandFonts(tpl.detail, painter, sy);
     for (int row = first; row < last; ++row) {
         d->drawBand(painter, tpl.detail, detailFonts, rowsTop + (row - first) * tpl.detail.height, row, page,
                     target, sx, sy, placements);
     }
-    if (page == d->data->footerPage) {
+    if (page == d->cur()->footerPage) {
         d->drawBand(painter, tpl.reportFooter, bandFonts(tpl.reportFooter, painter, sy),
-                    rowsTop + d->data->footerTop, -1, page, target, sx, sy, placements);
+                    rowsTop + d->cur()->footerTop, -1, page, target, sx, sy, placements);
     }
     d->drawBand(painter, tpl.pageFooter, bandFonts(tpl.pageFooter, painter, sy),
-                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy,
-                placements);
+                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy, placements);
     painter.restore();
 }
 
