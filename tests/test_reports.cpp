@@ -920,13 +920,13 @@ private slots:
         QCOMPARE(viewer.shownReport(), &report);
         QVERIFY(button("savePdfButton")->isEnabled());
         QVERIFY(button("printButton")->isEnabled());
-        const QSize before = pages->size();
+        const QSizeF before = viewer.sheetSize();
         QVERIFY(before.height() > 300);
         QTest::mouseClick(button("zoomInButton"), Qt::LeftButton);
-        QVERIFY(pages->height() > before.height());
+        QVERIFY(viewer.sheetSize().height() > before.height());
         QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
         QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
-        QVERIFY(pages->height() < before.height());
+        QVERIFY(viewer.sheetSize().height() < before.height());
 
         // The page is painted: dark text on the white sheet.
         const QImage image = pages->grab().toImage();
