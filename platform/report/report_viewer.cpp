@@ -218,6 +218,7 @@ void ReportViewer::pagesChanged() {
         viewReport();
     else if (m_shown)
         m_pages->pagesChanged();
+    updateButtons();
 }
 
 QSizeF ReportViewer::sheetSize() const { return m_pages->sheetSize(); }
@@ -254,9 +255,11 @@ void ReportViewer::saveAsPdf() {
 }
 
 void ReportViewer::updateButtons() {
+    // Printed and saved once every row is read.
     const bool shown = m_shown != nullptr;
-    m_print->setEnabled(shown);
-    m_savePdf->setEnabled(shown);
+    const bool whole = shown && !m_shown->reading();
+    m_print->setEnabled(whole);
+    m_savePdf->setEnabled(whole);
     m_zoomIn->setEnabled(shown && m_zoom < kMaxZoom - 1e-9);
     m_zoomOut->setEnabled(shown && m_zoom > kMinZoom + 1e-9);
 }
