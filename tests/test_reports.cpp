@@ -1,6 +1,7 @@
 // The report engine: selection formulas, templates, reading the data file,
 // pages in PDF, and the viewer.
 
+#include "platform/database.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report.h"
 #include "platform/report/report_template.h"
@@ -10,12 +11,14 @@
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSet>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,7 +128,7 @@ LongText longText(int seed, int length, int lines = 1) {
     const QStringList words = madeUpWords(seed, length);
     int line = 1;
     for (const QString &word : words) {
-        const QString sep = t.text.isEmpty() ? QString()
+        const QString sep = t.text.isEmpty()                         ? QString()
                             : t.text.size() >= line * length / lines ? QStringLiteral("\n")
                                                                      : QStringLiteral(" ");
         if (sep == QLatin1String("\n"))
@@ -683,7 +686,8 @@ private slots:
         QTest::addColumn<QString>("file");
         for (int edition : {3, 1}) {
             for (const char *file : {"RptGhabz.rpt", "RptTotal.rpt", "RptBasculeReport.rpt"})
-                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
                     << edition << QString::fromLatin1(file);
         }
     }
@@ -695,22 +699,28 @@ private slots:
                        customer = longText(4, 100), driver = longText(5, 100), truck = longText(6, 100),
                        origin = longText(7, 100), destination = longText(8, 100), user = longText(9, 50);
         QCOMPARE(detail.text.count(QLatin1Char('\n')), 3);
-        f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"), {company.text, detail.text});
+        f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"),
+               {company.text, detail.text});
         f.exec(QStringLiteral("UPDATE tblkarbar SET karbarname = ? WHERE karbarid = 1"), {user.text});
-        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, ?, 10)"), {goods.text});
-        f.exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (2, ?, 20)"),
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, ?, 10)"),
+               {goods.text});
+        f.exec(QStringLiteral(
+                   "INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (2, ?, 20)"),
                {customer.text});
-        f.exec(QStringLiteral("INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, ?, 30)"),
-               {driver.text});
-        f.exec(QStringLiteral("INSERT INTO tblkhodrotype (KhodroID, KhodroName, KhodroCode) VALUES (2, ?, 40)"),
-               {truck.text});
-        f.exec(QStringLiteral("INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
-                              "VALUES (2, ?, 50), (3, ?, 51)"),
-               {origin.text, destination.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, ?, 30)"),
+            {driver.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblkhodrotype (KhodroID, KhodroName, KhodroCode) VALUES (2, ?, 40)"),
+            {truck.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
+                           "VALUES (2, ?, 50), (3, ?, 51)"),
+            {origin.text, destination.text});
         f.exec(QStringLiteral("BEGIN"));
         for (int id = 1; id <= 40; ++id)
-            addReceipt(f, {id, 14030105, edition == 1 ? 12345.0 : 1234567.0, 2, 2, 999990, 7000,
-                           9999999999.0, edition == 1 ? 1 : 2, edition == 1 ? 1 : 2, edition == 1 ? 1 : 3});
+            addReceipt(f, {id, 14030105, edition == 1 ? 12345.0 : 1234567.0, 2, 2, 999990, 7000, 9999999999.0,
+                           edition == 1 ? 1 : 2, edition == 1 ? 1 : 2, edition == 1 ? 1 : 3});
         f.exec(QStringLiteral("UPDATE TblMain SET Khodrotypeid = ?"), {edition == 1 ? 1 : 2});
         f.exec(QStringLiteral("COMMIT"));
 
@@ -805,12 +815,14 @@ private slots:
         QTest::addColumn<int>("edition");
         QTest::addColumn<QString>("file");
         // Every template that reaches a program folder.
-        const QStringList files = QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
-                                      .entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        const QStringList files =
+            QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
+                .entryList({QStringLiteral("*.rpt")}, QDir::Files);
         QVERIFY(files.contains(QStringLiteral("RptGhabz.rpt")));
         for (int edition : {1, 3}) {
             for (const QString &file : files)
-                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file))) << edition << file;
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file)))
+                    << edition << file;
         }
     }
     void editionTemplatesNameTheirFields() {
@@ -818,9 +830,9 @@ private slots:
         QFETCH(QString, file);
         TestFolder f(edition);
         const Template tpl = loadTemplate(f.file(QStringLiteral("Reports/") + file));
-        const QStringList edition3Fields{"pelak",   "Khodroharf", "RanandeName", "Ranandeid", "KhodroName",
-                                         "Khodrotypeid", "MabdaName", "Mabdaid",  "MaghsadName", "Maghsadid",
-                                         "Tarefe"};
+        const QStringList edition3Fields{"pelak",       "Khodroharf",   "RanandeName", "Ranandeid",
+                                         "KhodroName",  "Khodrotypeid", "MabdaName",   "Mabdaid",
+                                         "MaghsadName", "Maghsadid",    "Tarefe"};
         const QStringList edition3Labels{"حرف", "نوع خودرو", "نام راننده", "مبدا", "مقصد", "تعرفه"};
         QStringList fields, labels;
         for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
@@ -851,8 +863,8 @@ private slots:
         // Every item whose text comes from the data file keeps it whole.
         for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
             for (const Item &item : band->items) {
-                if (item.type == ItemType::Field || item.type == ItemType::Formula || item.type == ItemType::Sum ||
-                    item.type == ItemType::Count)
+                if (item.type == ItemType::Field || item.type == ItemType::Formula ||
+                    item.type == ItemType::Sum || item.type == ItemType::Count)
                     QVERIFY2(item.shrink, qPrintable(item.field));
             }
         }
@@ -870,9 +882,10 @@ private slots:
         QFETCH(QString, file);
         TestFolder f(1);
         addMasterData(f);
-        f.exec(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, Firstw, "
-                              "Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) VALUES (7, 14030105, 12345, 2, 2, "
-                              "1, 15000, '1403/01/05', '08:15:00', 7000, '1403/01/05', '09:40:30', 1)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, Firstw, "
+            "Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) VALUES (7, 14030105, 12345, 2, 2, "
+            "1, 15000, '1403/01/05', '08:15:00', 7000, '1403/01/05', '09:40:30', 1)"));
         Report report = Report::open(f.file(QStringLiteral("Reports/") + file));
         if (file == QLatin1String("RptGhabz.rpt")) {
             report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
@@ -883,15 +896,92 @@ private slots:
         const QString pdf = f.file(QStringLiteral("edition1.pdf"));
         QVERIFY(report.exportPdf(pdf));
         const QString text = comparable(pdfText(pdf));
-        for (const QString &shown : {QStringLiteral("12345"), QStringLiteral("سيمان"), QStringLiteral("شركت البرز"),
-                                     QStringLiteral("15,000"), QStringLiteral("7,000"), QStringLiteral("8,000")})
+        for (const QString &shown :
+             {QStringLiteral("12345"), QStringLiteral("سيمان"), QStringLiteral("شركت البرز"),
+              QStringLiteral("15,000"), QStringLiteral("7,000"), QStringLiteral("8,000")})
             QVERIFY2(text.contains(comparable(shown)), qPrintable(shown));
-        for (const QString &absent : {QStringLiteral("نوع خودرو"), QStringLiteral("نام راننده"), QStringLiteral("مبدا"),
-                                      QStringLiteral("مقصد"), QStringLiteral("تعرفه"), QStringLiteral("ريال")})
+        for (const QString &absent :
+             {QStringLiteral("نوع خودرو"), QStringLiteral("نام راننده"), QStringLiteral("مبدا"),
+              QStringLiteral("مقصد"), QStringLiteral("تعرفه"), QStringLiteral("ريال")})
             QVERIFY2(!text.contains(comparable(absent)), qPrintable(absent));
     }
 
     // --- viewer -------------------------------------------------------------
+
+    // A report taller than any widget can be (one tall sheet per receipt,
+    // past Qt's height limit at the largest zoom): its last page is reached
+    // by the scroll bar and by page number, at every zoom.
+    void everyPageReached_data() {
+        QTest::addColumn<int>("zoomSteps"); // + in, - out
+        QTest::newRow("smallest") << -8;
+        QTest::newRow("as opened") << 0;
+        QTest::newRow("largest") << 8;
+    }
+    void everyPageReached() {
+        QFETCH(int, zoomSteps);
+        TestFolder f;
+        QFile source(templatePath(QStringLiteral("RptTotal.rpt")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.replace(R"("size": "A4", "orientation": "landscape")",
+                     R"("size": "A3", "orientation": "portrait")");
+        text.replace(R"("detail": {"height": 6.5,)", R"("detail": {"height": 250,)");
+        QFile tall(f.file(QStringLiteral("Reports/Tall.rpt")));
+        QVERIFY(tall.open(QIODevice::WriteOnly));
+        tall.write(text);
+        tall.close();
+        constexpr int kReceipts = 2700;
+        {
+            auto db = Database::open(f.connStr());
+            db->begin();
+            for (int i = 1; i <= kReceipts; ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, "
+                                   "Secendw, Compelet) VALUES (?, 14030105, 1234567, 1, 1, 9000, 4000, 1)"),
+                    {i});
+            db->commit();
+        }
+        Report report = Report::open(tall.fileName());
+        report.setSelectionFormula(QString());
+        connectAll(report, f);
+        report.readData();
+        QVERIFY(report.pageCount() >= kReceipts);
+
+        ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        for (int i = 0; i < std::abs(zoomSteps); ++i)
+            zoomSteps > 0 ? viewer.zoomIn() : viewer.zoomOut();
+        if (zoomSteps > 0)
+            QVERIFY(double(report.pageCount()) * viewer.sheetSize().height() > 16777215);
+        const int last = report.pageCount() - 1;
+        QCOMPARE(viewer.visiblePages().first, 0);
+
+        // The scroll bar dragged to its end shows the last page.
+        auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
+        QVERIFY(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCOMPARE(viewer.visiblePages().second, last);
+        // Dragged to its middle: the middle page.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        QVERIFY(qAbs(viewer.visiblePages().first - last / 2) <= 2);
+        // Asked for by number: any page, the last one too.
+        for (int page : {last, last - 1, last / 3, 0}) {
+            viewer.showPage(page);
+            const auto [first, lastShown] = viewer.visiblePages();
+            QVERIFY2(first <= page && page <= lastShown, qPrintable(QString::number(page)));
+        }
+        viewer.showPage(last);
+        // It is painted: dark ink on its white sheet.
+        const QImage image = viewer.findChild<QWidget *>(QStringLiteral("pageArea"))->grab().toImage();
+        int white = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                white += image.pixel(x, y) == qRgb(255, 255, 255);
+        QVERIFY(white > 10);
+    }
 
     void viewer() {
         TestFolder f;
