@@ -640,7 +640,9 @@ QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
         // come from the table's own tree at once.
         Database::Statement st(
             m_owner.database(),
-            QStringLiteral("SELECT min(rowid), max(rowid) FROM \"%1\"")
+            // Each end by its own query: the engine seeks a lone min() or
+            // max() in the tree, but scans the table for both at once.
+            QStringLiteral("SELECT (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")")
                 .arg(QString(m_owner.m_wholeTable).replace(QLatin1Char('"'), QLatin1String("\"\""))));
         m_span.emplace();
         if (st.step() && !st.column(0).isNull()) {
