@@ -509,7 +509,7 @@ private slots:
             }
             ~Steps() {
                 ReportWindow::readInSteps() = false;
-                ReportWindow::stepBudgetMs() = 30;
+                ReportWindow::stepBudgetMs() = 20;
             }
         } steps;
         constexpr int kReceipts = 1000;

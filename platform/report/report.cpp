@@ -25,24 +25,59 @@ namespace {
 
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
-// One column of the rows read, kept as plain values: a number per row (NaN
-// where the row holds none) and, for texts, an index into the column's
-// distinct texts (-1 where the row holds none). Either vector is only as long
-// as its last filled row.
+// Grows a vector by a quarter, not by its double: a million rows of ten
+// columns would otherwise carry up to as much empty room again.
+template <class T> void pushCompact(std::vector<T> &v, T value) {
+    if (v.size() == v.capacity())
+        v.reserve(v.size() + std::max<size_t>(v.size() / 4, 1024));
+    v.push_back(value);
+}
+
+// One column of the rows read, kept as plain values: a number per row and,
+// for texts, an index into the column's distinct texts. Numbers are whole numbers of 32 bits (weights, dates,
+// ids) until a row holds another, when the column keeps doubles from then on; an empty row is kNoInt or NaN.
+// Either vector is only as long as its last filled row.
 struct Column {
+    static constexpr qint32 kNoInt = std::numeric_limits<qint32>::min();
     QString name; // as the data file spells it
-    std::vector<double> numbers;
-    std::vector<qint32> texts;
+    std::vector<qint32> ints;
+    std::vector<double> numbers; // used instead of ints once wide
+    bool wide = false;
+    // Text indexes take 16 bits while the column has fewer distinct texts
+    // than that (dates, names of goods and customers), 32 bits after.
+    static constexpr quint16 kNoShort = 0xFFFF;
+    std::vector<quint16> shortTexts;
+    std::vector<qint32> texts; // used instead of shortTexts once wideTexts
+    bool wideTexts = false;
     QStringList pool;
     QHash<QString, qint32> poolIndex;
 
+    void widen() {
+        wide = true;
+        numbers.reserve(ints.size() + 1024);
+        for (const qint32 i : ints)
+            numbers.push_back(i == kNoInt ? kNoNumber : double(i));
+        std::vector<qint32>().swap(ints);
+    }
+    void addNumber(int row, double n) {
+        if (!wide &&
+            (n != std::floor(n) || n <= double(kNoInt) || n > double(std::numeric_limits<qint32>::max())))
+            widen();
+        if (wide) {
+            if (numbers.size() < size_t(row))
+                numbers.resize(row, kNoNumber);
+            pushCompact(numbers, n);
+        } else {
+            if (ints.size() < size_t(row))
+                ints.resize(row, kNoInt);
+            pushCompact(ints, qint32(n));
+        }
+    }
     void add(int row, sqlite3_stmt *stmt, int col) {
         switch (sqlite3_column_type(stmt, col)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-            if (numbers.size() < size_t(row))
-                numbers.resize(row, kNoNumber);
-            numbers.push_back(sqlite3_column_double(stmt, col));
+            addNumber(row, sqlite3_column_double(stmt, col));
             break;
         case SQLITE_TEXT: {
             const QString text =
@@ -57,17 +92,46 @@ struct Column {
             } else {
                 index = it.value();
             }
-            if (texts.size() < size_t(row))
-                texts.resize(row, -1);
-            texts.push_back(index);
+            if (!wideTexts && index >= kNoShort) {
+                wideTexts = true;
+                texts.reserve(shortTexts.size() + 1024);
+                for (const quint16 t : shortTexts)
+                    texts.push_back(t == kNoShort ? -1 : qint32(t));
+                std::vector<quint16>().swap(shortTexts);
+            }
+            if (wideTexts) {
+                if (texts.size() < size_t(row))
+                    texts.resize(row, -1);
+                pushCompact(texts, index);
+            } else {
+                if (shortTexts.size() < size_t(row))
+                    shortTexts.resize(row, kNoShort);
+                pushCompact(shortTexts, quint16(index));
+            }
             break;
         }
         default: // null (and blobs, which no column of the view holds)
             break;
         }
     }
-    double number(int row) const { return size_t(row) < numbers.size() ? numbers[row] : kNoNumber; }
-    qint32 text(int row) const { return size_t(row) < texts.size() ? texts[row] : -1; }
+    void finish() {
+        ints.shrink_to_fit();
+        numbers.shrink_to_fit();
+        texts.shrink_to_fit();
+        shortTexts.shrink_to_fit();
+        // Only needed while rows come in.
+        poolIndex = QHash<QString, qint32>();
+    }
+    double number(int row) const {
+        if (wide)
+            return size_t(row) < numbers.size() ? numbers[row] : kNoNumber;
+        return size_t(row) < ints.size() && ints[row] != kNoInt ? double(ints[row]) : kNoNumber;
+    }
+    qint32 text(int row) const {
+        if (wideTexts)
+            return size_t(row) < texts.size() ? texts[row] : -1;
+        return size_t(row) < shortTexts.size() && shortTexts[row] != kNoShort ? qint32(shortTexts[row]) : -1;
+    }
 
     QVariant value(int row) const {
         const qint32 t = text(row);
@@ -271,9 +335,14 @@ void Report::beginRead() {
                     use(item.field, QStringLiteral("Report template"));
             }
         }
+        // The database sorts: a field only sorted by is not kept.
         QStringList order;
-        for (const QString &field : tpl.sort)
-            order << quoteName(use(field, QStringLiteral("Report sort order")));
+        for (const QString &field : tpl.sort) {
+            const QString column = findName(available, field);
+            if (column.isEmpty())
+                throw ReportError(QStringLiteral("Report sort order: QrMain has no field \"%1\"").arg(field));
+            order << quoteName(column);
+        }
 
         const SelectionSql where =
             selectionSql(d->formulaSet ? d->comparisons : parseSelectionFormula(tpl.selection), available);
@@ -363,12 +432,8 @@ void Report::Impl::stopRead() {
 
 void Report::Impl::finishRead() {
     Data &d = *reading;
-    for (auto &c : d.columns) {
-        c.numbers.shrink_to_fit();
-        c.texts.shrink_to_fit();
-        c.poolIndex.clear(); // only needed while rows come in
-        c.poolIndex.squeeze();
-    }
+    for (auto &c : d.columns)
+        c.finish();
     // Totals.
     for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
         for (const Item &item : band->items) {

@@ -15,7 +15,7 @@
 //     viewer->viewReport();
 //
 // Every failure is a ReportError. The rows are kept as compact columns of
-// plain values (only the columns the template shows, sums or sorts by), and a
+// plain values (only the columns the template shows or sums), and a
 // page paints only its own rows, so a long report is laid out at once and
 // painted page by page.
 

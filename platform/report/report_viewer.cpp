@@ -42,9 +42,14 @@ public:
         viewport()->update();
     }
     // The report has more pages than before (rows still coming in).
+    // Painted again only when new pages come into sight, or when the read
+    // is complete (the totals and the number of pages show): a report read
+    // in many steps is not painted again at each.
     void pagesChanged() {
+        const int before = m_knownPages;
         updateRange();
-        viewport()->update();
+        if (before == 0 || visiblePages().second >= before || !m_report || !m_report->reading())
+            viewport()->update();
     }
 
     QSizeF sheetSize() const {
@@ -116,6 +121,7 @@ private:
     }
     void scrollToY(double y) { verticalScrollBar()->setValue(int(std::llround(y / m_unit))); }
     void updateRange() {
+        m_knownPages = pages();
         const QSizeF page = sheetSize();
         m_step = page.height() + kGap;
         const double height = contentHeight();
@@ -136,6 +142,7 @@ private:
     double m_zoom = 1.0;
     double m_step = 0;
     double m_unit = 1;
+    int m_knownPages = 0;
 };
 
 } // namespace report

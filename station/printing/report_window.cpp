@@ -28,7 +28,7 @@ bool &ReportWindow::readInSteps() {
 
 int &ReportWindow::stepBudgetMs() {
     // Well under the tenth of a second within which a window must answer.
-    static int budget = 30;
+    static int budget = 20;
     return budget;
 }
 
