@@ -908,6 +908,46 @@ private slots:
 
     // --- viewer -------------------------------------------------------------
 
+    // The rows are kept compactly, and read back as the file holds them
+    // whatever comes after: a fraction or a number beyond 32 bits after
+    // whole numbers, numbers below zero, more distinct texts than 16 bits
+    // count (a plate of its own per receipt).
+    void rowsKeptAsRead_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("firstw"); // SQL of the first weight of receipt i
+        QTest::newRow("whole numbers") << 300 << "i * 10";
+        QTest::newRow("a fraction after whole numbers") << 300 << "CASE WHEN i = 250 THEN 1234.5 ELSE i END";
+        QTest::newRow("beyond 32 bits") << 300 << "CASE WHEN i > 200 THEN 5000000000 + i ELSE i END";
+        QTest::newRow("below zero") << 300 << "CASE WHEN i % 7 = 0 THEN 0 ELSE -i END";
+        QTest::newRow("more distinct plates than 16 bits") << 70000 << "i";
+    }
+    void rowsKeptAsRead() {
+        QFETCH(int, rows);
+        QFETCH(QString, firstw);
+        TestFolder f;
+        f.exec(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Firstw, "
+                   "Secendw, Compelet) SELECT i, 14030105, 1000000 + i, 'ب', 1, 1, ") +
+                   firstw + QStringLiteral(", 4000, 1 FROM n"),
+               {rows});
+        Report report = Report::open(templatePath(QStringLiteral("RptTotal.rpt")));
+        report.setSelectionFormula(QString());
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.rowCount(), rows);
+        Database::Statement st(*Database::open(f.connStr()),
+                               QStringLiteral("SELECT Firstw, pelak, ID FROM QrMain ORDER BY Tarikh, ID"));
+        for (int r = 0; st.step(); ++r) {
+            const QVariant weight = report.value(r, QStringLiteral("Firstw"));
+            QCOMPARE(weight.isNull(), st.column(0).isNull());
+            if (!weight.isNull())
+                QCOMPARE(weight.toDouble(), st.column(0).toDouble());
+            QCOMPARE(report.value(r, QStringLiteral("pelak")).toString(), st.column(1).toString());
+            QCOMPARE(report.value(r, QStringLiteral("ID")).toLongLong(), st.column(2).toLongLong());
+        }
+    }
+
     // A report taller than any widget can be (one tall sheet per receipt,
     // past Qt's height limit at the largest zoom): its last page is reached
     // by the scroll bar and by page number, at every zoom.
