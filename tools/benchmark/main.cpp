@@ -640,7 +640,7 @@ struct Bench {
         qint64 id = 0;
         double insert() {
             sqlite3 *db = bare.handle();
-            return timed([&] {
+            const double ms = timed([&] {
                 sqlite3_stmt *st = nullptr;
                 sqlite3_prepare_v2(
                     db,
@@ -656,10 +656,14 @@ struct Bench {
                 sqlite3_finalize(st);
                 id = sqlite3_last_insert_rowid(db);
             });
+            // A write of the station's own, told as its data layer tells
+            // them: the receipt list's count stays current, as after a save.
+            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 1);
+            return ms;
         }
         double complete() {
             sqlite3 *db = bare.handle();
-            return timed([&] {
+            const double ms = timed([&] {
                 sqlite3_stmt *st = nullptr;
                 sqlite3_prepare_v2(db,
                                    "UPDATE TblMain SET Karbarid=1, Tarefe=50000, Secendw=31870, Datesw=?, "
@@ -670,6 +674,8 @@ struct Bench {
                 sqlite3_step(st);
                 sqlite3_finalize(st);
             });
+            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 0);
+            return ms;
         }
     };
 
