@@ -261,6 +261,47 @@ bool isViewKey(Database &db, const QString &view, const QString &name) {
     }
     return false;
 }
+
+// The table whose rows a view shows one for one, all of them: a view
+// "SELECT <columns> FROM t [[AS] alias]" without a filter, a join, grouping,
+// an aggregate or a limit. Empty for any other view.
+QString wholeTableOfView(Database &db, const QString &view) {
+    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
+                                                 "lower(name) = lower(?)"),
+                                  {view})
+                            .toString();
+    const QList<Piece> p = outerPieces(sql);
+    int select = -1, from = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        if (select < 0 && isKeyword(p, i, "select"))
+            select = i;
+        else if (select >= 0 && from < 0 && isKeyword(p, i, "from"))
+            from = i;
+        for (const char *k : {"union", "intersect", "except", "limit", "group", "having", "window", "values",
+                              "where", "join", "distinct"})
+            if (isKeyword(p, i, k))
+                return {};
+        // An aggregate in the column list makes one row of many.
+        if (select >= 0 && from < 0 && i + 1 < p.size() && p[i + 1].text == QLatin1String("(")) {
+            for (const char *k : {"count", "sum", "total", "avg", "min", "max", "group_concat", "string_agg"})
+                if (isKeyword(p, i, k))
+                    return {};
+        }
+    }
+    if (select < 0 || from < 0 || from + 1 >= p.size() || !p[from + 1].word)
+        return {};
+    int i = from + 2;
+    if (isKeyword(p, i, "as"))
+        ++i;
+    if (i < p.size() && p[i].word)
+        ++i;
+    if (i != p.size())
+        return {};
+    const QString table = p[from + 1].text;
+    const QVariant type =
+        db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
+    return type.toString() == QLatin1String("table") ? table : QString();
+}
 } // namespace
 
 // ---------------------------------------------------------------- DataControl
@@ -287,6 +328,7 @@ void DataControl::parseSource() {
     m_keyedSelect.clear();
     m_unordered.clear();
     m_keyName.clear();
+    m_wholeTable.clear();
     m_keyDescending = false;
     // Counting needs no order: without it the database counts from an index
     // and never reads the rows themselves.
@@ -325,6 +367,7 @@ void DataControl::parseSource() {
     struct Facts {
         QString type;
         bool keyed = false;
+        QString whole; // the table the name shows one row for each of, all of them
     };
     static QHash<QString, Facts> learnt;
     const QString key = database().layoutStamp() + QLatin1Char('\n') + table.toLower() + QLatin1Char('\n') +
@@ -341,10 +384,20 @@ void DataControl::parseSource() {
                 isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table));
         else if (wholeRows && f.type == QLatin1String("view"))
             f.keyed = isViewKey(database(), table, shape.orderName);
+        if (f.type == QLatin1String("table"))
+            f.whole = table;
+        else if (f.type == QLatin1String("view"))
+            f.whole = wholeTableOfView(database(), table);
         if (learnt.size() >= 256)
             learnt.clear();
         it = learnt.insert(key, f);
     }
+    // "select * from <name>" without a filter counts the whole table that
+    // the name shows: that count is kept current through our own writes.
+    static const QRegularExpression filtered(QStringLiteral("^\\s*where\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !m.captured(3).contains(filtered))
+        m_wholeTable = it->whole;
     if (it->type == QLatin1String("table")) {
         m_table = table;
         m_keyedSelect =
@@ -427,6 +480,7 @@ void Recordset::reset() {
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
+    m_span.reset();
     m_keyColumn = -1;
     m_adding = false;
     m_changes.clear();
@@ -436,6 +490,7 @@ void Recordset::reset() {
 
 void Recordset::invalidateRows() {
     m_names.reset();
+    m_span.reset();
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
@@ -497,7 +552,7 @@ long Recordset::recordCount() {
     if (m_count < 0 && !m_owner.m_nameColumn.isEmpty())
         loadNames();
     if (m_count < 0)
-        m_count = long(m_owner.database().countRows(m_owner.m_countSource));
+        m_count = long(m_owner.database().countRows(m_owner.m_countSource, m_owner.m_wholeTable));
     return m_count;
 }
 
@@ -568,6 +623,16 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     }
 
     QVector<Row> read;
+    // Far from every block read, in a list of all the rows of a table whose
+    // keys run without a gap, the key of a row follows from its place: read
+    // from there, not over the rows before it.
+    if (keyed && skip > 2 * B) {
+        read = readAtDenseKey(block);
+        if (!read.isEmpty()) {
+            storeBlocks(block, read, loaded);
+            return loaded;
+        }
+    }
     if (way == FromTop) {
         // Reading on from the block before: a few blocks in one go.
         if (!keyed && block > 0 && m_blocks.count(block - 1))
@@ -614,13 +679,69 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     if ((way == FromTop || way == AfterKey) && read.size() < rows && m_count < 0 &&
         (!read.isEmpty() || block == 0))
         m_count = start + long(read.size());
+    storeBlocks(block, read, loaded);
+    return loaded;
+}
+
+void Recordset::storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded) {
+    constexpr long B = DataControl::BlockSize;
     for (long b = block; b == block || (b - block) * B < read.size(); ++b) {
         QVector<Row> part = read.mid((b - block) * B, B);
         if (m_keyColumn >= 0 && !part.isEmpty())
             m_bounds[b] = {part.first().value(m_keyColumn), part.last().value(m_keyColumn)};
         loaded.emplace(b, std::move(part));
     }
-    return loaded;
+}
+
+QString Recordset::quotedKey() const {
+    return QLatin1Char('"') + QString(m_owner.m_keyName).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The rows of a block of a list of every row of a table ordered by its
+// integer key, when the keys run from the smallest to the largest without a
+// gap (as many keys as rows): the row at place p has the key p steps from
+// the first. Deletes leave gaps, and then nothing is read here (empty).
+QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
+    constexpr long B = DataControl::BlockSize;
+    const long start = block * B;
+    if (m_keyColumn < 0 || m_owner.m_unordered.isEmpty() || m_owner.m_wholeTable.isEmpty() || m_count <= 0 ||
+        start >= m_count)
+        return {};
+    if (!m_span) {
+        // The source's key is the table's integer key (its rowid): both ends
+        // come from the table's own tree at once.
+        Database::Statement st(
+            m_owner.database(),
+            // Each end by its own query: the engine seeks a lone min() or
+            // max() in the tree, but scans the table for both at once.
+            QStringLiteral("SELECT (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")")
+                .arg(QString(m_owner.m_wholeTable).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        m_span.emplace();
+        if (st.step() && !st.column(0).isNull()) {
+            m_span->first = st.column(0).toLongLong();
+            m_span->second = st.column(1).toLongLong();
+        } else {
+            m_span->first = 1;
+            m_span->second = 0;
+        }
+    }
+    if (m_span->second - m_span->first + 1 != m_count)
+        return {};
+    const qint64 key = m_owner.m_keyDescending ? m_span->second - start : m_span->first + start;
+    const QString sql =
+        QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QStringLiteral(") WHERE ") + quotedKey() +
+        (m_owner.m_keyDescending ? QStringLiteral(" <= ? ORDER BY ") : QStringLiteral(" >= ? ORDER BY ")) +
+        quotedKey() + (m_owner.m_keyDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+        QStringLiteral(" LIMIT ?");
+    const long expected = std::min(B, m_count - start);
+    QVector<Row> read = m_owner.fetchRows(sql, {qlonglong(key), qlonglong(expected)});
+    // The file changed under the count or the ends read: the usual way.
+    if (read.size() != expected || read.first().value(m_keyColumn).toLongLong() != key) {
+        m_span.reset();
+        return {};
+    }
+    return read;
 }
 
 const Recordset::Row *Recordset::rowAt(long row) {
@@ -885,7 +1006,7 @@ void Recordset::writeRow(Database &db) {
             sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                       .arg(m_owner.m_table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
-        db.execute(sql, values);
+        db.noteWrite(m_owner.m_table, db.execute(sql, values), 1);
         rowid = db.lastInsertId();
     } else {
         rowid = m_editRowId;
@@ -896,6 +1017,7 @@ void Recordset::writeRow(Database &db) {
         const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?")
                                 .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
         const int changed = db.execute(sql, values);
+        db.noteWrite(m_owner.m_table, changed, 0);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
             throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table),
@@ -965,8 +1087,10 @@ void Recordset::deleteCurrent() {
     if (!row || m_adding)
         throw DataError(QStringLiteral("no current row"));
     const qint64 rowid = row->value(0).toLongLong();
-    m_owner.database().execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table),
-                               {rowid});
+    Database &db = m_owner.database();
+    const int deleted =
+        db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
+    db.noteWrite(m_owner.m_table, deleted, -deleted);
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();

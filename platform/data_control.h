@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DataControl;
 
@@ -85,6 +86,9 @@ private:
     void ensureColumns();
     const Row *rowAt(long row);
     std::map<long, QVector<Row>> loadBlocks(long block);
+    void storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded);
+    QVector<Row> readAtDenseKey(long block);
+    QString quotedKey() const;
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
     void invalidateRows();
@@ -115,6 +119,10 @@ private:
     };
     std::map<long, Bounds> m_bounds;
     int m_keyColumn = -1; // the key's place in a row; -1 when not keyed
+    // The smallest and largest key of a whole table's list, read once per
+    // count: when they are as far apart as the rows, a row's key follows
+    // from its place.
+    std::optional<std::pair<qint64, qint64>> m_span;
     bool m_adding = false;
     QHash<QString, QVariant> m_changes; // lower-case name -> value
     qint64 m_editRowId = 0;             // the row the changes are for
@@ -183,4 +191,7 @@ private:
     // A name list: its name column and its source without the order.
     QString m_nameColumn;
     QString m_nameUnordered;
+    // The table a source without a filter shows one row for each of, all of
+    // them ("select * from QrMain"); empty for any other source.
+    QString m_wholeTable;
 };

@@ -244,7 +244,7 @@ std::shared_ptr<Database> Database::open(const QString &connStr) {
     if (it != map.end()) {
         it.value()->m_db = h; // reopened after closeFile()
         it.value()->m_openSerial = nextOpenSerial();
-        it.value()->m_counts.clear();
+        it.value()->forgetCounts();
         return it.value();
     }
     std::shared_ptr<Database> db(new Database(info.dataSource, h));
@@ -301,7 +301,7 @@ void Database::closeAll() {
         if (db->m_db) {
             sqlite3_close_v2(db->m_db);
             db->m_db = nullptr;
-            db->m_counts.clear();
+            db->forgetCounts();
         }
     }
     registry().byKey.clear();
@@ -311,14 +311,14 @@ void Database::closeHandle() {
     if (sqlite3_close_v2(m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot close %1").arg(m_file));
     m_db = nullptr;
-    m_counts.clear();
+    forgetCounts();
 }
 
 sqlite3 *Database::handle() {
     if (!m_db) {
         m_db = openHandle(m_file, m_password, false);
         m_openSerial = nextOpenSerial();
-        m_counts.clear();
+        forgetCounts();
     }
     return m_db;
 }
@@ -344,14 +344,49 @@ QString Database::contentStamp() {
            QString::number(s.dataVersion) + QLatin1Char(':') + QString::number(s.schemaVersion);
 }
 
-qint64 Database::countRows(const QString &select) {
+void Database::forgetCounts() {
+    m_counts.clear();
+    m_wholeOf.clear();
+    m_toldChanges = 0;
+    m_toldAdded.clear();
+    m_countsStamp = Stamp();
+}
+
+void Database::noteWrite(const QString &table, int changed, int added) {
+    if (changed <= 0)
+        return;
+    m_toldChanges += changed;
+    if (added != 0)
+        m_toldAdded[table.toLower()] += added;
+}
+
+qint64 Database::countRows(const QString &select, const QString &wholeOf) {
     // Inside a transaction the count may be of rows that a rollback takes
     // away again: counted, never remembered.
     const bool remember = sqlite3_get_autocommit(handle()) != 0;
     if (remember) {
         const Stamp now = stamp();
         if (!(now == m_countsStamp)) {
-            m_counts.clear();
+            // Changes that are all our own told writes move the counts of
+            // whole tables; anything else may have changed any count.
+            const bool told = m_countsStamp.changes >= 0 && now.dataVersion == m_countsStamp.dataVersion &&
+                              now.schemaVersion == m_countsStamp.schemaVersion &&
+                              now.changes - m_countsStamp.changes == m_toldChanges;
+            if (told) {
+                for (auto it = m_counts.begin(); it != m_counts.end();) {
+                    const auto whole = m_wholeOf.constFind(it.key());
+                    if (whole == m_wholeOf.constEnd()) {
+                        it = m_counts.erase(it);
+                    } else {
+                        it.value() += m_toldAdded.value(whole.value());
+                        ++it;
+                    }
+                }
+                m_toldChanges = 0;
+                m_toldAdded.clear();
+            } else {
+                forgetCounts();
+            }
             m_countsStamp = now;
         }
         const auto it = m_counts.constFind(select);
@@ -361,9 +396,15 @@ qint64 Database::countRows(const QString &select) {
     const qint64 n =
         scalar(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')')).toLongLong();
     if (remember) {
-        if (m_counts.size() >= 64)
+        if (m_counts.size() >= 64) {
             m_counts.clear();
+            m_wholeOf.clear();
+        }
         m_counts.insert(select, n);
+        if (wholeOf.isEmpty())
+            m_wholeOf.remove(select);
+        else
+            m_wholeOf.insert(select, wholeOf.toLower());
     }
     return n;
 }
@@ -488,6 +529,8 @@ void Database::commit() {
     exec(QStringLiteral("COMMIT"));
 }
 void Database::rollback() {
+    // Writes told inside the transaction are undone: no count is trusted.
+    forgetCounts();
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }

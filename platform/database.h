@@ -41,8 +41,8 @@ private:
 DataError::Cause newFileFailureCause(const QString &folder);
 
 struct ConnectionInfo {
-    QString dataSource;  // the file
-    QString password;    // the database password
+    QString dataSource; // the file
+    QString password;   // the database password
 };
 // Reads "Provider=...;Data Source=<file>;Jet OLEDB:Database Password=<pw>;".
 ConnectionInfo parseConnectionString(const QString &connStr);
@@ -104,8 +104,19 @@ public:
     // The number of rows of a SELECT. Remembered until the file changes (a
     // write on this connection, a commit by any other, a change of its
     // tables): a list read again with nothing saved in between is not
-    // counted again.
-    qint64 countRows(const QString &select);
+    // counted again. wholeOf names the table when the SELECT has exactly one
+    // row per row of that table (no filter, no grouping): such a count is
+    // kept current through this program's own writes noted below, so a list
+    // of millions of receipts is not counted again after every save.
+    qint64 countRows(const QString &select, const QString &wholeOf = QString());
+
+    // Tells the remembered counts of a write just made on this connection:
+    // `changed` rows of `table` written by one statement, which added
+    // `added` rows to it (-1 for a delete, 0 for an update). A count of the
+    // whole table moves by `added`; every other count is made again. Any
+    // change not told this way (another connection, a trigger, a statement
+    // of the program's own that is not told) has every count made again.
+    void noteWrite(const QString &table, int changed, int added);
 
     // Copies the whole file, as it is at one moment, into a new file keyed
     // with the same password, while the program goes on using it. The copy
@@ -120,9 +131,9 @@ public:
         ~Statement();
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
-        void bind(int index, const QVariant &value);  // 1-based
+        void bind(int index, const QVariant &value); // 1-based
         void bindAll(const QVariantList &values);
-        bool step();  // true while a row is there
+        bool step(); // true while a row is there
         int columnCount() const;
         QString columnName(int i) const;
         QVariant column(int i) const;
@@ -150,7 +161,13 @@ private:
     QString m_file;
     QString m_password;
     sqlite3 *m_db = nullptr;
-    quint64 m_openSerial = 0;        // which opening of the file m_db is
-    QHash<QString, qint64> m_counts; // SELECT text -> rows, as of m_countsStamp
+    quint64 m_openSerial = 0;          // which opening of the file m_db is
+    QHash<QString, qint64> m_counts;   // SELECT text -> rows, as of m_countsStamp
+    QHash<QString, QString> m_wholeOf; // SELECT text -> the table it counts whole (lower case)
     Stamp m_countsStamp;
+    // Writes told since m_countsStamp: the rows they changed, and per table
+    // (lower case) the rows they added.
+    qint64 m_toldChanges = 0;
+    QHash<QString, qint64> m_toldAdded;
+    void forgetCounts();
 };

@@ -88,6 +88,46 @@ QList<long> visitOrder(Visit v, long n) {
     return rows;
 }
 
+// The statements a connection runs while it lives, with their values.
+class SqlTrace {
+public:
+    explicit SqlTrace(Database &db) : m_db(db.handle()) {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqlTrace::onStatement, this);
+    }
+    ~SqlTrace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    // The statements run that contain text (case aside).
+    QStringList with(const QString &text) const {
+        QStringList out;
+        for (const QString &s : m_sql)
+            if (s.contains(text, Qt::CaseInsensitive))
+                out << s;
+        return out;
+    }
+    // The largest OFFSET of a statement run.
+    long largestOffset() const {
+        static const QRegularExpression offset(QStringLiteral("\\bOFFSET\\s+(\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        long largest = 0;
+        for (const QString &s : m_sql) {
+            auto it = offset.globalMatch(s);
+            while (it.hasNext())
+                largest = std::max(largest, it.next().captured(1).toLong());
+        }
+        return largest;
+    }
+    void clear() { m_sql.clear(); }
+
+private:
+    static int onStatement(unsigned, void *self, void *stmt, void *) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+        static_cast<SqlTrace *>(self)->m_sql << QString::fromUtf8(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+    sqlite3 *m_db;
+    QStringList m_sql;
+};
+
 } // namespace
 
 class TestLargeLists : public QObject {
@@ -98,6 +138,10 @@ private slots:
     void countFollowsWrites();
     void countInsideAnUndoneTransaction();
     void listChangedByAnotherProgram();
+    void ownWritesKeepTheCount_data();
+    void ownWritesKeepTheCount();
+    void farRowsOfAWholeList_data();
+    void farRowsOfAWholeList();
     void oldPageSizeStillOpens();
     void gridPaintsAsTheStandardWay();
 };
@@ -246,6 +290,136 @@ void TestLargeLists::listChangedByAnotherProgram() {
     }
     list->refresh();
     QCOMPARE(list->recordCount(), 499L);
+}
+
+void TestLargeLists::ownWritesKeepTheCount_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("plainCount"); // the same rows, counted plainly
+    QTest::addColumn<bool>("countedAgain");
+    const QString whole = QStringLiteral("select * from QrMain  order  by  id desc");
+    const QString wholeCount = QStringLiteral("SELECT count(*) FROM TblMain");
+    // A save of the program itself moves the count of the whole list; a
+    // filtered list, a write of another program, a write undone or a
+    // statement nobody told of has the rows counted again.
+    QTest::newRow("whole view, receipt added") << whole << "add" << wholeCount << false;
+    QTest::newRow("whole view, receipt deleted") << whole << "delete" << wholeCount << false;
+    QTest::newRow("whole view, receipt changed") << whole << "change" << wholeCount << false;
+    QTest::newRow("whole table, receipt added")
+        << QStringLiteral("select * from TblMain order by id desc") << "add" << wholeCount << false;
+    QTest::newRow("whole table by rowid, two added")
+        << QStringLiteral("select * from tblmain order by rowid") << "add twice" << wholeCount << false;
+    QTest::newRow("filtered view, receipt added")
+        << QStringLiteral("select * from QrMain  where Kalaid=2   order  by  id desc") << "add"
+        << QStringLiteral("SELECT count(*) FROM TblMain WHERE Kalaid=2") << true;
+    QTest::newRow("whole view, another program adds") << whole << "other program" << wholeCount << true;
+    QTest::newRow("whole view, added then undone") << whole << "undone" << wholeCount << true;
+    QTest::newRow("whole view, a statement of its own") << whole << "untold" << wholeCount << true;
+}
+
+void TestLargeLists::ownWritesKeepTheCount() {
+    QFETCH(QString, source);
+    QFETCH(QString, write);
+    QFETCH(QString, plainCount);
+    QFETCH(bool, countedAgain);
+    TestFolder f;
+    addReceipts(f, 300);
+    auto list = openSource(f.connStr(), source);
+    QCOMPARE(list->recordCount(), long(f.scalar(plainCount).toLongLong()));
+
+    auto table = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=150"));
+    Recordset &row = table->recordset();
+    auto add = [&] {
+        row.addNew();
+        row.setField(QStringLiteral("Khodroid"), 7654321.0);
+        row.setField(QStringLiteral("Kalaid"), 2);
+        row.update();
+    };
+    Database &db = list->database();
+    if (write == QLatin1String("add")) {
+        add();
+    } else if (write == QLatin1String("add twice")) {
+        add();
+        add();
+    } else if (write == QLatin1String("delete")) {
+        row.deleteCurrent();
+    } else if (write == QLatin1String("change")) {
+        row.setField(QStringLiteral("Kalaid"), 1);
+        row.update();
+    } else if (write == QLatin1String("other program")) {
+        auto other = Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        other->execute(
+            QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid) VALUES (14030101, 1, 2)"));
+    } else if (write == QLatin1String("undone")) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 row.updateInTransaction(
+                                     [](Recordset &r) {
+                                         r.addNew();
+                                         r.setField(QStringLiteral("Kalaid"), 2);
+                                     },
+                                     [](Recordset &) { throw std::runtime_error("stop"); }));
+    } else if (write == QLatin1String("untold")) {
+        db.execute(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid) VALUES (14030101, 1, 2)"));
+    }
+
+    const long rows = long(f.scalar(plainCount).toLongLong());
+    SqlTrace trace(db);
+    list->refresh();
+    const long counted = list->recordCount();
+    QCOMPARE(!trace.with(QStringLiteral("count(*)")).isEmpty(), countedAgain);
+    QCOMPARE(counted, rows);
+    // The next save after it is followed as well.
+    add();
+    list->refresh();
+    QCOMPARE(list->recordCount(), long(f.scalar(plainCount).toLongLong()));
+}
+
+void TestLargeLists::farRowsOfAWholeList_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("deleted"); // receipts deleted first; empty for none
+    QTest::addColumn<bool>("byKey");      // read without stepping over the rows before
+    const char *view = "select * from QrMain  order  by  id desc";
+    const char *viewIds = "SELECT ID FROM QrMain ORDER BY ID DESC";
+    QTest::newRow("view, newest first") << view << viewIds << QString() << true;
+    QTest::newRow("table, oldest first") << "select * from TblMain order by id"
+                                         << "SELECT id FROM TblMain ORDER BY id" << QString() << true;
+    QTest::newRow("view, the oldest deleted") << view << viewIds << "id <= 5" << true;
+    // Gaps: a row's key no longer follows from its place.
+    QTest::newRow("view, gaps in the middle") << view << viewIds << "id % 97 = 3" << false;
+    QTest::newRow("table, one gap") << "select * from TblMain order by id"
+                                    << "SELECT id FROM TblMain ORDER BY id"
+                                    << "id = 400" << false;
+}
+
+void TestLargeLists::farRowsOfAWholeList() {
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QFETCH(QString, deleted);
+    QFETCH(bool, byKey);
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    if (!deleted.isEmpty())
+        f.exec(QStringLiteral("DELETE FROM TblMain WHERE ") + deleted);
+    const QList<qint64> ids = column(f, expected);
+    auto list = openSource(f.connStr(), source);
+    Recordset &rs = list->recordset();
+    QCOMPARE(list->recordCount(), long(ids.size()));
+    const int idColumn = int(rs.fieldNames().indexOf(
+        QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
+    SqlTrace trace(list->database());
+    // The scroll bar dragged to places far from each other.
+    for (const long r : {long(ids.size() / 2), long(ids.size() / 3), long(ids.size() * 3 / 4), 200L,
+                         long(ids.size()) - 200}) {
+        const qint64 got = rs.value(r, idColumn).toLongLong();
+        if (got != ids[r])
+            QFAIL(qPrintable(QStringLiteral("row %1: id %2, expected %3").arg(r).arg(got).arg(ids[r])));
+    }
+    if (byKey)
+        QVERIFY2(trace.largestOffset() <= 2 * DataControl::BlockSize,
+                 qPrintable(QStringLiteral("stepped over %1 rows").arg(trace.largestOffset())));
+    else
+        QVERIFY(trace.largestOffset() > 2 * DataControl::BlockSize);
 }
 
 void TestLargeLists::oldPageSizeStillOpens() {

@@ -4,6 +4,7 @@
 
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/database.h"
 #include "platform/report/report.h"
 #include "platform/report/report_template.h"
 #include "platform/report/report_viewer.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -358,15 +360,17 @@ private slots:
         QFETCH(QString, printed);
         m_folder.reset();
         m_folder = std::make_unique<TestFolder>(edition);
-        m_folder->exec(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, "
-                                      "Firstw, Secendw, Compelet) VALUES (5, 14030105, ?, 1, 1, 1, ?, ?, 1)"),
-                       {edition == 1 ? 12345.0 : 1234567.0, firstw, secendw});
+        m_folder->exec(
+            QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, "
+                           "Firstw, Secendw, Compelet) VALUES (5, 14030105, ?, 1, 1, 1, ?, ?, 1)"),
+            {edition == 1 ? 12345.0 : 1234567.0, firstw, secendw});
         int opened = 0;
         windows().waiting = [&](QWidget *) { ++opened; };
         if (fromMainWindow) {
             FrmMain main;
             main.findChild<QTabWidget *>(QStringLiteral("Tab_Main"))->setCurrentIndex(1);
-            QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")), Qt::LeftButton);
+            QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_ghabzPrint")),
+                              Qt::LeftButton);
         } else {
             QVERIFY(weighing::handReceiptToPrint(nullptr, 5));
         }
@@ -513,6 +517,89 @@ private slots:
         QCOMPARE(w->report()->tables().size(), 2);
         QVERIFY(w->report()->hasData());
         QCOMPARE(w->viewer()->shownReport(), w->report());
+    }
+
+    // A long total report is read in steps: the window is there at once,
+    // pages appear as their rows come in, the first as soon as it is read,
+    // and printing waits for the whole report, which is the same as one read
+    // at once.
+    void totalReportReadInSteps() {
+        struct Steps {
+            Steps() {
+                ReportWindow::readInSteps() = true;
+                ReportWindow::stepBudgetMs() = 0; // 256 rows a step
+            }
+            ~Steps() {
+                ReportWindow::readInSteps() = false;
+                ReportWindow::stepBudgetMs() = 20;
+            }
+        } steps;
+        constexpr int kReceipts = 1000;
+        {
+            auto db = Database::open(m_folder->connStr());
+            db->begin();
+            for (int i = 1; i <= kReceipts; ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, "
+                                   "Secendw, Compelet) VALUES (?, 14030105, 1234567, 1, 1, ?, 4000, 1)"),
+                    {i, 4000 + i});
+            db->commit();
+        }
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        QVERIFY(seam::testing::shown().isEmpty());
+        QVERIFY(w.readingReport());
+        Report *report = w.report();
+        QVERIFY(report);
+        auto *print = w.findChild<QPushButton *>(QStringLiteral("printButton"));
+        auto *pdf = w.findChild<QPushButton *>(QStringLiteral("savePdfButton"));
+        int stepsRun = 0, pages = 0;
+        bool shownWhileReading = false;
+        while (w.readingReport() && stepsRun < 100) {
+            w.readNextStep();
+            ++stepsRun;
+            QVERIFY(report->pageCount() >= pages);
+            pages = report->pageCount();
+            if (w.readingReport() && w.viewer()->shownReport() == report) {
+                shownWhileReading = true;
+                QVERIFY(!print->isEnabled());
+                QVERIFY(!pdf->isEnabled());
+                QVERIFY(w.viewer()->visiblePages().first == 0);
+            }
+        }
+        QVERIFY(!w.readingReport());
+        QVERIFY(stepsRun > 2);
+        QVERIFY(shownWhileReading);
+        QVERIFY(seam::testing::shown().isEmpty());
+        QVERIFY(report->hasData());
+        QCOMPARE(w.viewer()->shownReport(), report);
+        QVERIFY(print->isEnabled());
+        QVERIFY(pdf->isEnabled());
+
+        Report whole = Report::open(m_folder->file(QStringLiteral("Reports/RptTotal.rpt")));
+        whole.setSelectionFormula(kMonth);
+        whole.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("'1403/01/01'"));
+        whole.setFormulaField(QStringLiteral("Eddate"), QStringLiteral("'1403/01/31'"));
+        for (const QString &table : whole.tables())
+            whole.setTableConnection(table, m_folder->file(QStringLiteral("Data/db.mdb")),
+                                     testDatabasePassword());
+        whole.readData();
+        QCOMPARE(report->rowCount(), kReceipts);
+        QCOMPARE(report->pageCount(), whole.pageCount());
+        QCOMPARE(ids(report), ids(&whole));
+        // The last page, its totals and page numbers, as read at once.
+        auto texts = [](const Report &r, int page) {
+            QImage image(600, 424, QImage::Format_RGB32);
+            QPainter p(&image);
+            QList<TextPlacement> placed;
+            r.renderPage(page, p, QRectF(0, 0, 600, 424), &placed);
+            QStringList out;
+            for (const TextPlacement &t : placed)
+                out << t.text;
+            return out;
+        };
+        QCOMPARE(texts(*report, whole.pageCount() - 1), texts(whole, whole.pageCount() - 1));
+        QCOMPARE(texts(*report, 0), texts(whole, 0));
     }
 
     // Any failing load step: the one message, then the window with an empty

@@ -1,6 +1,7 @@
 // The report engine: selection formulas, templates, reading the data file,
 // pages in PDF, and the viewer.
 
+#include "platform/database.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report.h"
 #include "platform/report/report_template.h"
@@ -10,12 +11,13 @@
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -128,7 +130,7 @@ LongText longText(int seed, int length, int lines = 1) {
     const QStringList words = madeUpWords(seed, length);
     int line = 1;
     for (const QString &word : words) {
-        const QString sep = t.text.isEmpty() ? QString()
+        const QString sep = t.text.isEmpty()                         ? QString()
                             : t.text.size() >= line * length / lines ? QStringLiteral("\n")
                                                                      : QStringLiteral(" ");
         if (sep == QLatin1String("\n"))
@@ -686,7 +688,8 @@ private slots:
         QTest::addColumn<QString>("file");
         for (int edition : {3, 1}) {
             for (const char *file : {"RptGhabz.rpt", "RptTotal.rpt", "RptBasculeReport.rpt"})
-                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(QLatin1String(file))))
                     << edition << QString::fromLatin1(file);
         }
     }
@@ -698,22 +701,28 @@ private slots:
                        customer = longText(4, 100), driver = longText(5, 100), truck = longText(6, 100),
                        origin = longText(7, 100), destination = longText(8, 100), user = longText(9, 50);
         QCOMPARE(detail.text.count(QLatin1Char('\n')), 3);
-        f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"), {company.text, detail.text});
+        f.exec(QStringLiteral("UPDATE TblSeting SET CompanyName = ?, CompanyDetail = ?"),
+               {company.text, detail.text});
         f.exec(QStringLiteral("UPDATE tblkarbar SET karbarname = ? WHERE karbarid = 1"), {user.text});
-        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, ?, 10)"), {goods.text});
-        f.exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (2, ?, 20)"),
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaid, kalaname, kalaCode) VALUES (2, ?, 10)"),
+               {goods.text});
+        f.exec(QStringLiteral(
+                   "INSERT INTO tblmoshtari (moshtariid, moshtariname, moshtaricode) VALUES (2, ?, 20)"),
                {customer.text});
-        f.exec(QStringLiteral("INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, ?, 30)"),
-               {driver.text});
-        f.exec(QStringLiteral("INSERT INTO tblkhodrotype (KhodroID, KhodroName, KhodroCode) VALUES (2, ?, 40)"),
-               {truck.text});
-        f.exec(QStringLiteral("INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
-                              "VALUES (2, ?, 50), (3, ?, 51)"),
-               {origin.text, destination.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblRanande (Ranandeid, RanandeName, RanandeCode) VALUES (2, ?, 30)"),
+            {driver.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblkhodrotype (KhodroID, KhodroName, KhodroCode) VALUES (2, ?, 40)"),
+            {truck.text});
+        f.exec(
+            QStringLiteral("INSERT INTO tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
+                           "VALUES (2, ?, 50), (3, ?, 51)"),
+            {origin.text, destination.text});
         f.exec(QStringLiteral("BEGIN"));
         for (int id = 1; id <= 40; ++id)
-            addReceipt(f, {id, 14030105, edition == 1 ? 12345.0 : 1234567.0, 2, 2, 999990, 7000,
-                           9999999999.0, edition == 1 ? 1 : 2, edition == 1 ? 1 : 2, edition == 1 ? 1 : 3});
+            addReceipt(f, {id, 14030105, edition == 1 ? 12345.0 : 1234567.0, 2, 2, 999990, 7000, 9999999999.0,
+                           edition == 1 ? 1 : 2, edition == 1 ? 1 : 2, edition == 1 ? 1 : 3});
         f.exec(QStringLiteral("UPDATE TblMain SET Khodrotypeid = ?"), {edition == 1 ? 1 : 2});
         f.exec(QStringLiteral("COMMIT"));
 
@@ -808,12 +817,14 @@ private slots:
         QTest::addColumn<int>("edition");
         QTest::addColumn<QString>("file");
         // Every template that reaches a program folder.
-        const QStringList files = QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
-                                      .entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        const QStringList files =
+            QDir(qEnvironmentVariable("TOLVAR_SOURCE_DIR") + QStringLiteral("/install/Reports"))
+                .entryList({QStringLiteral("*.rpt")}, QDir::Files);
         QVERIFY(files.contains(QStringLiteral("RptGhabz.rpt")));
         for (int edition : {1, 3}) {
             for (const QString &file : files)
-                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file))) << edition << file;
+                QTest::newRow(qPrintable(QStringLiteral("edition %1 %2").arg(edition).arg(file)))
+                    << edition << file;
         }
     }
     void editionTemplatesNameTheirFields() {
@@ -821,9 +832,9 @@ private slots:
         QFETCH(QString, file);
         TestFolder f(edition);
         const Template tpl = loadTemplate(f.file(QStringLiteral("Reports/") + file));
-        const QStringList edition3Fields{"pelak",   "Khodroharf", "RanandeName", "Ranandeid", "KhodroName",
-                                         "Khodrotypeid", "MabdaName", "Mabdaid",  "MaghsadName", "Maghsadid",
-                                         "Tarefe"};
+        const QStringList edition3Fields{"pelak",       "Khodroharf",   "RanandeName", "Ranandeid",
+                                         "KhodroName",  "Khodrotypeid", "MabdaName",   "Mabdaid",
+                                         "MaghsadName", "Maghsadid",    "Tarefe"};
         const QStringList edition3Labels{"حرف", "نوع خودرو", "نام راننده", "مبدا", "مقصد", "تعرفه"};
         QStringList fields, labels;
         for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
@@ -854,8 +865,8 @@ private slots:
         // Every item whose text comes from the data file keeps it whole.
         for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
             for (const Item &item : band->items) {
-                if (item.type == ItemType::Field || item.type == ItemType::Formula || item.type == ItemType::Sum ||
-                    item.type == ItemType::Count)
+                if (item.type == ItemType::Field || item.type == ItemType::Formula ||
+                    item.type == ItemType::Sum || item.type == ItemType::Count)
                     QVERIFY2(item.shrink, qPrintable(item.field));
             }
         }
@@ -873,9 +884,10 @@ private slots:
         QFETCH(QString, file);
         TestFolder f(1);
         addMasterData(f);
-        f.exec(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, Firstw, "
-                              "Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) VALUES (7, 14030105, 12345, 2, 2, "
-                              "1, 15000, '1403/01/05', '08:15:00', 7000, '1403/01/05', '09:40:30', 1)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Karbarid, Firstw, "
+            "Datefw, Timefw, Secendw, Datesw, Timesw, Compelet) VALUES (7, 14030105, 12345, 2, 2, "
+            "1, 15000, '1403/01/05', '08:15:00', 7000, '1403/01/05', '09:40:30', 1)"));
         Report report = Report::open(f.file(QStringLiteral("Reports/") + file));
         if (file == QLatin1String("RptGhabz.rpt")) {
             report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
@@ -886,11 +898,13 @@ private slots:
         const QString pdf = f.file(QStringLiteral("edition1.pdf"));
         QVERIFY(report.exportPdf(pdf));
         const QString text = comparable(pdfText(pdf));
-        for (const QString &shown : {QStringLiteral("12345"), QStringLiteral("سيمان"), QStringLiteral("شركت البرز"),
-                                     QStringLiteral("15,000"), QStringLiteral("7,000"), QStringLiteral("8,000")})
+        for (const QString &shown :
+             {QStringLiteral("12345"), QStringLiteral("سيمان"), QStringLiteral("شركت البرز"),
+              QStringLiteral("15,000"), QStringLiteral("7,000"), QStringLiteral("8,000")})
             QVERIFY2(text.contains(comparable(shown)), qPrintable(shown));
-        for (const QString &absent : {QStringLiteral("نوع خودرو"), QStringLiteral("نام راننده"), QStringLiteral("مبدا"),
-                                      QStringLiteral("مقصد"), QStringLiteral("تعرفه"), QStringLiteral("ريال")})
+        for (const QString &absent :
+             {QStringLiteral("نوع خودرو"), QStringLiteral("نام راننده"), QStringLiteral("مبدا"),
+              QStringLiteral("مقصد"), QStringLiteral("تعرفه"), QStringLiteral("ريال")})
             QVERIFY2(!text.contains(comparable(absent)), qPrintable(absent));
     }
 
@@ -923,13 +937,13 @@ private slots:
         viewer.setReportSource(&report);
         viewer.viewReport();
         QCoreApplication::processEvents();
-        auto *scroll = viewer.findChild<QScrollArea *>(QStringLiteral("pageScrollArea"));
-        auto *pages = viewer.findChild<QWidget *>(QStringLiteral("pageArea"));
-        QVERIFY(scroll && pages);
-        QVERIFY2(pages->width() <= scroll->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 in %2").arg(pages->width()).arg(scroll->viewport()->width())));
+        auto *scroll = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
+        QVERIFY(scroll);
+        const auto sheetWidth = [&] { return viewer.sheetSize().width(); };
+        QVERIFY2(sheetWidth() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(sheetWidth()).arg(scroll->viewport()->width())));
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
-        const double pageWidth = report.pageSizeMm().width() / 25.4 * pages->logicalDpiX();
+        const double pageWidth = report.pageSizeMm().width() / 25.4 * scroll->logicalDpiX();
         if (pageWidth + 60 < width) {
             QCOMPARE(viewer.zoom(), 1.0);
         } else {
@@ -938,21 +952,136 @@ private slots:
             // not smaller.
             const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
             QVERIFY2(
-                pages->width() >= scroll->viewport()->width() - bar - 10,
-                qPrintable(QStringLiteral("%1 in %2").arg(pages->width()).arg(scroll->viewport()->width())));
+                sheetWidth() >= scroll->viewport()->width() - bar - 40,
+                qPrintable(QStringLiteral("%1 in %2").arg(sheetWidth()).arg(scroll->viewport()->width())));
         }
 
         const double fitted = viewer.zoom();
-        const int before = pages->width();
+        const double before = sheetWidth();
         QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
         QVERIFY(viewer.zoom() > fitted);
-        QVERIFY(pages->width() > before);
+        QVERIFY(sheetWidth() > before);
         viewer.resize(width + 200, 700);
         QCoreApplication::processEvents();
         QVERIFY(viewer.zoom() > fitted);
         QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomOutButton")), Qt::LeftButton);
         QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomOutButton")), Qt::LeftButton);
         QVERIFY(viewer.zoom() < fitted);
+    }
+
+    // The rows are kept compactly, and read back as the file holds them
+    // whatever comes after: a fraction or a number beyond 32 bits after
+    // whole numbers, numbers below zero, more distinct texts than 16 bits
+    // count (a plate of its own per receipt).
+    void rowsKeptAsRead_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("firstw"); // SQL of the first weight of receipt i
+        QTest::newRow("whole numbers") << 300 << "i * 10";
+        QTest::newRow("a fraction after whole numbers") << 300 << "CASE WHEN i = 250 THEN 1234.5 ELSE i END";
+        QTest::newRow("beyond 32 bits") << 300 << "CASE WHEN i > 200 THEN 5000000000 + i ELSE i END";
+        QTest::newRow("below zero") << 300 << "CASE WHEN i % 7 = 0 THEN 0 ELSE -i END";
+        QTest::newRow("more distinct plates than 16 bits") << 70000 << "i";
+    }
+    void rowsKeptAsRead() {
+        QFETCH(int, rows);
+        QFETCH(QString, firstw);
+        TestFolder f;
+        f.exec(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Firstw, "
+                   "Secendw, Compelet) SELECT i, 14030105, 1000000 + i, 'ب', 1, 1, ") +
+                   firstw + QStringLiteral(", 4000, 1 FROM n"),
+               {rows});
+        Report report = Report::open(templatePath(QStringLiteral("RptTotal.rpt")));
+        report.setSelectionFormula(QString());
+        connectAll(report, f);
+        report.readData();
+        QCOMPARE(report.rowCount(), rows);
+        Database::Statement st(*Database::open(f.connStr()),
+                               QStringLiteral("SELECT Firstw, pelak, ID FROM QrMain ORDER BY Tarikh, ID"));
+        for (int r = 0; st.step(); ++r) {
+            const QVariant weight = report.value(r, QStringLiteral("Firstw"));
+            QCOMPARE(weight.isNull(), st.column(0).isNull());
+            if (!weight.isNull())
+                QCOMPARE(weight.toDouble(), st.column(0).toDouble());
+            QCOMPARE(report.value(r, QStringLiteral("pelak")).toString(), st.column(1).toString());
+            QCOMPARE(report.value(r, QStringLiteral("ID")).toLongLong(), st.column(2).toLongLong());
+        }
+    }
+
+    // A report taller than any widget can be (one tall sheet per receipt,
+    // past Qt's height limit at the largest zoom): its last page is reached
+    // by the scroll bar and by page number, at every zoom.
+    void everyPageReached_data() {
+        QTest::addColumn<int>("zoomSteps"); // + in, - out
+        QTest::newRow("smallest") << -8;
+        QTest::newRow("as opened") << 0;
+        QTest::newRow("largest") << 8;
+    }
+    void everyPageReached() {
+        QFETCH(int, zoomSteps);
+        TestFolder f;
+        QFile source(templatePath(QStringLiteral("RptTotal.rpt")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.replace(R"("size": "A4", "orientation": "landscape")",
+                     R"("size": "A3", "orientation": "portrait")");
+        text.replace(R"("detail": {"height": 6.5,)", R"("detail": {"height": 250,)");
+        QFile tall(f.file(QStringLiteral("Reports/Tall.rpt")));
+        QVERIFY(tall.open(QIODevice::WriteOnly));
+        tall.write(text);
+        tall.close();
+        constexpr int kReceipts = 2700;
+        {
+            auto db = Database::open(f.connStr());
+            db->begin();
+            for (int i = 1; i <= kReceipts; ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, "
+                                   "Secendw, Compelet) VALUES (?, 14030105, 1234567, 1, 1, 9000, 4000, 1)"),
+                    {i});
+            db->commit();
+        }
+        Report report = Report::open(tall.fileName());
+        report.setSelectionFormula(QString());
+        connectAll(report, f);
+        report.readData();
+        QVERIFY(report.pageCount() >= kReceipts);
+
+        ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        for (int i = 0; i < std::abs(zoomSteps); ++i)
+            zoomSteps > 0 ? viewer.zoomIn() : viewer.zoomOut();
+        if (zoomSteps > 0)
+            QVERIFY(double(report.pageCount()) * viewer.sheetSize().height() > 16777215);
+        const int last = report.pageCount() - 1;
+        QCOMPARE(viewer.visiblePages().first, 0);
+
+        // The scroll bar dragged to its end shows the last page.
+        auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
+        QVERIFY(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCOMPARE(viewer.visiblePages().second, last);
+        // Dragged to its middle: the middle page.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        QVERIFY(qAbs(viewer.visiblePages().first - last / 2) <= 2);
+        // Asked for by number: any page, the last one too.
+        for (int page : {last, last - 1, last / 3, 0}) {
+            viewer.showPage(page);
+            const auto [first, lastShown] = viewer.visiblePages();
+            QVERIFY2(first <= page && page <= lastShown, qPrintable(QString::number(page)));
+        }
+        viewer.showPage(last);
+        // It is painted: dark ink on its white sheet.
+        const QImage image = viewer.findChild<QWidget *>(QStringLiteral("pageArea"))->grab().toImage();
+        int white = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                white += image.pixel(x, y) == qRgb(255, 255, 255);
+        QVERIFY(white > 10);
     }
 
     void viewer() {
@@ -982,13 +1111,13 @@ private slots:
         QCOMPARE(viewer.shownReport(), &report);
         QVERIFY(button("savePdfButton")->isEnabled());
         QVERIFY(button("printButton")->isEnabled());
-        const QSize before = pages->size();
+        const QSizeF before = viewer.sheetSize();
         QVERIFY(before.height() > 300);
         QTest::mouseClick(button("zoomInButton"), Qt::LeftButton);
-        QVERIFY(pages->height() > before.height());
+        QVERIFY(viewer.sheetSize().height() > before.height());
         QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
         QTest::mouseClick(button("zoomOutButton"), Qt::LeftButton);
-        QVERIFY(pages->height() < before.height());
+        QVERIFY(viewer.sheetSize().height() < before.height());
 
         // The page is painted: dark text on the white sheet.
         const QImage image = pages->grab().toImage();

@@ -6,9 +6,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -24,24 +25,59 @@ namespace {
 
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
-// One column of the rows read, kept as plain values: a number per row (NaN
-// where the row holds none) and, for texts, an index into the column's
-// distinct texts (-1 where the row holds none). Either vector is only as long
-// as its last filled row.
+// Grows a vector by a quarter, not by its double: a million rows of ten
+// columns would otherwise carry up to as much empty room again.
+template <class T> void pushCompact(std::vector<T> &v, T value) {
+    if (v.size() == v.capacity())
+        v.reserve(v.size() + std::max<size_t>(v.size() / 4, 1024));
+    v.push_back(value);
+}
+
+// One column of the rows read, kept as plain values: a number per row and,
+// for texts, an index into the column's distinct texts. Numbers are whole numbers of 32 bits (weights, dates,
+// ids) until a row holds another, when the column keeps doubles from then on; an empty row is kNoInt or NaN.
+// Either vector is only as long as its last filled row.
 struct Column {
+    static constexpr qint32 kNoInt = std::numeric_limits<qint32>::min();
     QString name; // as the data file spells it
-    std::vector<double> numbers;
-    std::vector<qint32> texts;
+    std::vector<qint32> ints;
+    std::vector<double> numbers; // used instead of ints once wide
+    bool wide = false;
+    // Text indexes take 16 bits while the column has fewer distinct texts
+    // than that (dates, names of goods and customers), 32 bits after.
+    static constexpr quint16 kNoShort = 0xFFFF;
+    std::vector<quint16> shortTexts;
+    std::vector<qint32> texts; // used instead of shortTexts once wideTexts
+    bool wideTexts = false;
     QStringList pool;
     QHash<QString, qint32> poolIndex;
 
+    void widen() {
+        wide = true;
+        numbers.reserve(ints.size() + 1024);
+        for (const qint32 i : ints)
+            numbers.push_back(i == kNoInt ? kNoNumber : double(i));
+        std::vector<qint32>().swap(ints);
+    }
+    void addNumber(int row, double n) {
+        if (!wide &&
+            (n != std::floor(n) || n <= double(kNoInt) || n > double(std::numeric_limits<qint32>::max())))
+            widen();
+        if (wide) {
+            if (numbers.size() < size_t(row))
+                numbers.resize(row, kNoNumber);
+            pushCompact(numbers, n);
+        } else {
+            if (ints.size() < size_t(row))
+                ints.resize(row, kNoInt);
+            pushCompact(ints, qint32(n));
+        }
+    }
     void add(int row, sqlite3_stmt *stmt, int col) {
         switch (sqlite3_column_type(stmt, col)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-            if (numbers.size() < size_t(row))
-                numbers.resize(row, kNoNumber);
-            numbers.push_back(sqlite3_column_double(stmt, col));
+            addNumber(row, sqlite3_column_double(stmt, col));
             break;
         case SQLITE_TEXT: {
             const QString text =
@@ -56,17 +92,46 @@ struct Column {
             } else {
                 index = it.value();
             }
-            if (texts.size() < size_t(row))
-                texts.resize(row, -1);
-            texts.push_back(index);
+            if (!wideTexts && index >= kNoShort) {
+                wideTexts = true;
+                texts.reserve(shortTexts.size() + 1024);
+                for (const quint16 t : shortTexts)
+                    texts.push_back(t == kNoShort ? -1 : qint32(t));
+                std::vector<quint16>().swap(shortTexts);
+            }
+            if (wideTexts) {
+                if (texts.size() < size_t(row))
+                    texts.resize(row, -1);
+                pushCompact(texts, index);
+            } else {
+                if (shortTexts.size() < size_t(row))
+                    shortTexts.resize(row, kNoShort);
+                pushCompact(shortTexts, quint16(index));
+            }
             break;
         }
         default: // null (and blobs, which no column of the view holds)
             break;
         }
     }
-    double number(int row) const { return size_t(row) < numbers.size() ? numbers[row] : kNoNumber; }
-    qint32 text(int row) const { return size_t(row) < texts.size() ? texts[row] : -1; }
+    void finish() {
+        ints.shrink_to_fit();
+        numbers.shrink_to_fit();
+        texts.shrink_to_fit();
+        shortTexts.shrink_to_fit();
+        // Only needed while rows come in.
+        poolIndex = QHash<QString, qint32>();
+    }
+    double number(int row) const {
+        if (wide)
+            return size_t(row) < numbers.size() ? numbers[row] : kNoNumber;
+        return size_t(row) < ints.size() && ints[row] != kNoInt ? double(ints[row]) : kNoNumber;
+    }
+    qint32 text(int row) const {
+        if (wideTexts)
+            return size_t(row) < texts.size() ? texts[row] : -1;
+        return size_t(row) < shortTexts.size() && shortTexts[row] != kNoShort ? qint32(shortTexts[row]) : -1;
+    }
 
     QVariant value(int row) const {
         const qint32 t = text(row);
@@ -154,6 +219,17 @@ struct Report::Impl {
     QHash<QString, Connection> connections; // canonical table name
     std::unique_ptr<Data> data;
 
+    // A read under way (beginRead .. the last readStep): the rows come into
+    // `reading`; `data` keeps the last complete read until then.
+    std::unique_ptr<Data> reading;
+    std::shared_ptr<Database> readDb;
+    std::unique_ptr<Database::Statement> readStatement;
+    void finishRead();
+    void stopRead();
+    // The rows shown: those coming in while a read is under way.
+    const Data *cur() const { return reading ? reading.get() : data.get(); }
+    void layOut(Data &d, bool complete) const;
+
     // Sizes found for texts that had to be measured, by item and text, at
     // the item's full size on the device they were measured for: a report
     // repeats its names on many rows and pages. Kept small.
@@ -225,6 +301,13 @@ void Report::setTableConnection(const QString &table, const QString &dataSource,
 }
 
 void Report::readData() {
+    beginRead();
+    while (!readStep(-1)) {
+    }
+}
+
+void Report::beginRead() {
+    d->stopRead();
     const Template &tpl = d->tpl;
     for (const QString &table : tpl.tables) {
         if (!d->connections.contains(table))
@@ -252,9 +335,14 @@ void Report::readData() {
                     use(item.field, QStringLiteral("Report template"));
             }
         }
+        // The database sorts: a field only sorted by is not kept.
         QStringList order;
-        for (const QString &field : tpl.sort)
-            order << quoteName(use(field, QStringLiteral("Report sort order")));
+        for (const QString &field : tpl.sort) {
+            const QString column = findName(available, field);
+            if (column.isEmpty())
+                throw ReportError(QStringLiteral("Report sort order: QrMain has no field \"%1\"").arg(field));
+            order << quoteName(column);
+        }
 
         const SelectionSql where =
             selectionSql(d->formulaSet ? d->comparisons : parseSelectionFormula(tpl.selection), available);
@@ -273,15 +361,6 @@ void Report::readData() {
             data->columns[i].name = used.at(i);
             data->columnIndex.insert(used.at(i).toLower(), i);
         }
-        Database::Statement st(*db, sql);
-        st.bindAll(where.values);
-        int row = 0;
-        while (st.step()) {
-            for (int i = 0; i < used.size(); ++i)
-                data->columns[i].add(row, st.raw(), i);
-            ++row;
-        }
-        data->rows = row;
 
         // The settings row.
         const QString tblSeting = QStringLiteral("TblSeting");
@@ -304,63 +383,123 @@ void Report::readData() {
                 }
             }
         }
+        auto statement = std::make_unique<Database::Statement>(*db, sql);
+        statement->bindAll(where.values);
+        d->readDb = db;
+        d->readStatement = std::move(statement);
     } catch (const DataError &e) {
         throw ReportError(QStringLiteral("The report cannot read its data: %1").arg(e.message()));
     }
+    d->reading = std::move(data);
+}
 
+bool Report::reading() const { return d->reading != nullptr; }
+
+bool Report::readStep(int budgetMs) {
+    if (!d->reading)
+        return true;
+    Data &data = *d->reading;
+    sqlite3_stmt *raw = d->readStatement->raw();
+    const int columns = int(data.columns.size());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        for (int n = 1;; ++n) {
+            if (!d->readStatement->step()) {
+                d->finishRead();
+                return true;
+            }
+            for (int i = 0; i < columns; ++i)
+                data.columns[i].add(data.rows, raw, i);
+            ++data.rows;
+            // The clock is asked now and then, not for every row.
+            if (budgetMs >= 0 && n % 256 == 0 && clock.elapsed() >= budgetMs)
+                break;
+        }
+    } catch (const DataError &e) {
+        d->stopRead();
+        throw ReportError(QStringLiteral("The report cannot read its data: %1").arg(e.message()));
+    }
+    d->layOut(data, false);
+    return false;
+}
+
+void Report::Impl::stopRead() {
+    readStatement.reset();
+    readDb.reset();
+    reading.reset();
+}
+
+void Report::Impl::finishRead() {
+    Data &d = *reading;
+    for (auto &c : d.columns)
+        c.finish();
     // Totals.
     for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
         for (const Item &item : band->items) {
-            if (item.type != ItemType::Sum || data->sums.contains(item.field.toLower()))
+            if (item.type != ItemType::Sum || d.sums.contains(item.field.toLower()))
                 continue;
-            const Column *column = data->column(item.field);
+            const Column *column = d.column(item.field);
             double sum = 0;
-            for (int r = 0; r < data->rows; ++r) {
+            for (int r = 0; r < d.rows; ++r) {
                 const double n = column->number(r);
                 if (!std::isnan(n))
                     sum += n;
             }
-            data->sums.insert(item.field.toLower(), sum);
+            d.sums.insert(item.field.toLower(), sum);
         }
     }
+    layOut(d, true);
+    data = std::move(reading);
+    readStatement.reset();
+    readDb.reset();
+}
 
-    // Pages: the detail rows fill each page between header and footer; the
-    // totals follow the last row, on a page of their own when they do not fit.
+// Pages: the detail rows fill each page between header and footer; the
+// totals follow the last row, on a page of their own when they do not fit.
+// While rows still come in, only the pages whose rows are all read are
+// there, and no page holds the totals yet.
+void Report::Impl::layOut(Data &d, bool complete) const {
     const int perPage = tpl.rowsPerPage();
+    if (!complete) {
+        d.pages = d.rows / perPage;
+        d.footerPage = -1;
+        return;
+    }
     const double available =
         tpl.pageSizeMm().height() - 2 * tpl.margin - tpl.pageHeader.height - tpl.pageFooter.height;
-    if (data->rows == 0) {
-        data->pages = 1;
-        data->footerPage = 0;
-        data->footerTop = 0;
+    if (d.rows == 0) {
+        d.pages = 1;
+        d.footerPage = 0;
+        d.footerTop = 0;
     } else {
-        const int full = (data->rows + perPage - 1) / perPage;
-        const double used = (data->rows - (full - 1) * perPage) * tpl.detail.height;
+        const int full = (d.rows + perPage - 1) / perPage;
+        const double used = (d.rows - (full - 1) * perPage) * tpl.detail.height;
         if (used + tpl.reportFooter.height <= available + 1e-6) {
-            data->pages = full;
-            data->footerPage = full - 1;
-            data->footerTop = used;
+            d.pages = full;
+            d.footerPage = full - 1;
+            d.footerTop = used;
         } else {
-            data->pages = full + 1;
-            data->footerPage = full;
-            data->footerTop = 0;
+            d.pages = full + 1;
+            d.footerPage = full;
+            d.footerTop = 0;
         }
     }
-    d->data = std::move(data);
 }
 
 bool Report::hasData() const { return d->data != nullptr; }
 
-int Report::rowCount() const { return d->data ? d->data->rows : 0; }
+int Report::rowCount() const { return d->cur() ? d->cur()->rows : 0; }
 
 QVariant Report::value(int row, const QString &field) const {
-    if (!d->data || row < 0 || row >= d->data->rows)
+    const Data *data = d->cur();
+    if (!data || row < 0 || row >= data->rows)
         return {};
-    const Column *column = d->data->column(field);
+    const Column *column = data->column(field);
     return column ? column->value(row) : QVariant();
 }
 
-int Report::pageCount() const { return d->data ? d->data->pages : 0; }
+int Report::pageCount() const { return d->cur() ? d->cur()->pages : 0; }
 
 QSizeF Report::pageSizeMm() const { return d->tpl.pageSizeMm(); }
 
@@ -370,22 +509,23 @@ QString Report::Impl::itemText(const Item &item, int row, int page) const {
         return item.text;
     case ItemType::Field:
         if (item.table == QLatin1String("QrMain")) {
-            const Column *column = data->column(item.field);
+            const Column *column = cur()->column(item.field);
             return column && row >= 0 ? column->display(row, item.format) : QString();
         } else {
-            const QVariant v = data->settings.value(item.field.toLower());
+            const QVariant v = cur()->settings.value(item.field.toLower());
             return isNumber(v) ? formatNumber(v.toDouble(), item.format) : v.toString();
         }
     case ItemType::Formula:
         return formulaValues.value(item.field.toLower());
+    // Totals are known once every row is read.
     case ItemType::Count:
-        return formatNumber(data->rows, item.format);
+        return reading ? QString() : formatNumber(cur()->rows, item.format);
     case ItemType::Sum:
-        return formatNumber(data->sums.value(item.field.toLower()), item.format);
+        return reading ? QString() : formatNumber(cur()->sums.value(item.field.toLower()), item.format);
     case ItemType::PageNumber: {
         QString text = item.text;
         text.replace(QLatin1String("%1"), QString::number(page + 1));
-        text.replace(QLatin1String("%2"), QString::number(data->pages));
+        text.replace(QLatin1String("%2"), reading ? QStringLiteral("...") : QString::number(cur()->pages));
         return text;
     }
     case ItemType::Line:
@@ -523,7 +663,8 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         // A text that may shrink keeps a little room from the sides of its
         // place, where boxes draw their lines.
-        const QRectF textPlace = item.shrink ? rect.adjusted(rect.width() / 100, 0, -rect.width() / 100, 0) : rect;
+        const QRectF textPlace =
+            item.shrink ? rect.adjusted(rect.width() / 100, 0, -rect.width() / 100, 0) : rect;
         QFont font = fonts.at(i);
         if (item.shrink)
             font = fitted(p, item, textPlace, text, option, font);
@@ -533,14 +674,15 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
         if (placements) {
             const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
             placements->append(TextPlacement{text, rect, p.boundingRect(textPlace, text, option),
-                                             QFontMetricsF(font, p.device()).height(), item.font.size * scale});
+                                             QFontMetricsF(font, p.device()).height(),
+                                             item.font.size * scale});
         }
     }
 }
 
 void Report::renderPage(int page, QPainter &painter, const QRectF &target,
                         QList<TextPlacement> *placements) const {
-    if (!d->data || page < 0 || page >= d->data->pages || target.isEmpty())
+    if (!d->cur() || page < 0 || page >= d->cur()->pages || target.isEmpty())
         return;
     const Template &tpl = d->tpl;
     const QSizeF pageMm = tpl.pageSizeMm();
@@ -558,19 +700,18 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target,
     const double rowsTop = top + tpl.pageHeader.height;
     const int perPage = tpl.rowsPerPage();
     const int first = page * perPage;
-    const int last = std::min(d->data->rows, first + perPage);
+    const int last = std::min(d->cur()->rows, first + perPage);
     const QList<QFont> detailFonts = bandFonts(tpl.detail, painter, sy);
     for (int row = first; row < last; ++row) {
         d->drawBand(painter, tpl.detail, detailFonts, rowsTop + (row - first) * tpl.detail.height, row, page,
                     target, sx, sy, placements);
     }
-    if (page == d->data->footerPage) {
+    if (page == d->cur()->footerPage) {
         d->drawBand(painter, tpl.reportFooter, bandFonts(tpl.reportFooter, painter, sy),
-                    rowsTop + d->data->footerTop, -1, page, target, sx, sy, placements);
+                    rowsTop + d->cur()->footerTop, -1, page, target, sx, sy, placements);
     }
     d->drawBand(painter, tpl.pageFooter, bandFonts(tpl.pageFooter, painter, sy),
-                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy,
-                placements);
+                pageMm.height() - tpl.margin - tpl.pageFooter.height, -1, page, target, sx, sy, placements);
     painter.restore();
 }
 

@@ -15,7 +15,7 @@
 //     viewer->viewReport();
 //
 // Every failure is a ReportError. The rows are kept as compact columns of
-// plain values (only the columns the template shows, sums or sorts by), and a
+// plain values (only the columns the template shows or sums), and a
 // page paints only its own rows, so a long report is laid out at once and
 // painted page by page.
 
@@ -83,6 +83,18 @@ public:
     // the template names a field the data file does not have. On failure the
     // report keeps what it had read before.
     void readData();
+    // The same read in steps, so that a window stays responsive while a
+    // report of a million rows comes in: beginRead checks the template and
+    // the formula and starts the query (throwing as readData does);
+    // readStep reads rows for about budgetMs milliseconds (all of them
+    // when negative) and returns true once every row is read. Meanwhile the
+    // pages whose rows are all read can be painted already; totals and the
+    // number of pages show once the read is complete. A failing step throws
+    // ReportError and leaves the report as it was before beginRead.
+    void beginRead();
+    bool readStep(int budgetMs);
+    bool reading() const;
+    // True once a read is complete.
     bool hasData() const;
 
     // The rows read; value() gives a column the template uses (invalid for

@@ -4,14 +4,15 @@
 // system's print dialog) and to save the report as a PDF file. Only the pages
 // in sight are painted, so a report of many pages opens at once.
 
+#include <QPair>
+#include <QSizeF>
 #include <QWidget>
 
 class QPushButton;
-class QScrollArea;
 class Report;
 
 namespace report {
-class PageArea;
+class PageView;
 }
 
 class ReportViewer : public QWidget {
@@ -29,6 +30,16 @@ public:
     void viewReport();
     // The report whose pages are shown (nullptr while empty).
     Report *shownReport() const { return m_shown; }
+
+    // The report source has more pages than before (its rows still coming
+    // in): shows them, and shows the report once its first page is there.
+    void pagesChanged();
+
+    // One sheet at the current zoom, in pixels; the first and last page in
+    // sight (-1, -1 when none); scrolls a page to the top.
+    QSizeF sheetSize() const;
+    QPair<int, int> visiblePages() const;
+    void showPage(int page);
 
     double zoom() const { return m_zoom; }
     // The operator's zoom; from then on the viewer keeps it.
@@ -67,6 +78,5 @@ private:
     QPushButton *m_zoomOut = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_savePdf = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    report::PageArea *m_pages = nullptr;
+    report::PageView *m_pages = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +20,17 @@ constexpr int kNormalHeight = 9000;
 constexpr int kViewerWidthMargin = 100;
 constexpr int kViewerHeightMargin = 500;
 } // namespace
+
+bool &ReportWindow::readInSteps() {
+    static bool steps = !seam::testing::enabled();
+    return steps;
+}
+
+int &ReportWindow::stepBudgetMs() {
+    // Well under the tenth of a second within which a window must answer.
+    static int budget = 20;
+    return budget;
+}
 
 const QString &ReportWindow::loadErrorText() {
     static const QString text = QStringLiteral("خطايي در نرم افزار گزارش گيري رخ داده است ");
@@ -42,6 +54,10 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
     CrystalReport->setObjectName(QStringLiteral("CrystalReport"));
     CrystalReport->move(0, 0);
     fitViewer();
+    m_readTimer = new QTimer(this);
+    m_readTimer->setObjectName(QStringLiteral("readTimer"));
+    m_readTimer->setInterval(0);
+    connect(m_readTimer, &QTimer::timeout, this, &ReportWindow::readNextStep);
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -55,6 +71,7 @@ Report *ReportWindow::report() { return m_report ? &*m_report : nullptr; }
 void ReportWindow::showReport(const std::function<QString()> &templatePath,
                               const std::function<void(Report &)> &apply) {
     // The viewer lets go of the last load's report before it is replaced.
+    m_readTimer->stop();
     CrystalReport->setReportSource(nullptr);
     CrystalReport->viewReport();
     m_report.reset();
@@ -66,14 +83,42 @@ void ReportWindow::showReport(const std::function<QString()> &templatePath,
         const QString password = InstallSettings::load().databasePassword;
         for (const QString &table : report.tables())
             report.setTableConnection(table, dataFile, password);
-        report.readData();
+        report.beginRead();
         CrystalReport->setReportSource(&report);
+        if (readInSteps()) {
+            CrystalReport->viewReport();
+            m_readTimer->start();
+            return;
+        }
+        while (!report.readStep(-1)) {
+        }
         CrystalReport->viewReport();
     } catch (const std::exception &) {
-        CrystalReport->setReportSource(nullptr);
-        CrystalReport->viewReport();
-        seam::message(this, loadErrorText(), QStringLiteral("توجه"), seam::Icon::Critical);
+        failLoad();
     }
+}
+
+bool ReportWindow::readingReport() const { return m_report && m_report->reading(); }
+
+void ReportWindow::readNextStep() {
+    if (!readingReport()) {
+        m_readTimer->stop();
+        return;
+    }
+    try {
+        if (m_report->readStep(stepBudgetMs()))
+            m_readTimer->stop();
+        CrystalReport->pagesChanged();
+    } catch (const std::exception &) {
+        m_readTimer->stop();
+        failLoad();
+    }
+}
+
+void ReportWindow::failLoad() {
+    CrystalReport->setReportSource(nullptr);
+    CrystalReport->viewReport();
+    seam::message(this, loadErrorText(), QStringLiteral("توجه"), seam::Icon::Critical);
 }
 
 void ReportWindow::fitViewer() {

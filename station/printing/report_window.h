@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,16 @@ public:
 
     static const QString &loadErrorText();
 
+    // The rows of a report are read in steps of about stepBudgetMs() each
+    // (the window paints in between, the first page shows once read), by
+    // a timer of interval 0. Tests read at once unless they ask for steps;
+    // a budget of 0 reads 256 rows a step.
+    static bool &readInSteps();
+    static int &stepBudgetMs();
+    // The read timer's handler: reads the next step.
+    void readNextStep();
+    bool readingReport() const;
+
 signals:
     // The window was closed by the operator (or by code).
     void closed();
@@ -53,6 +65,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void failLoad();
+
     ReportViewer *CrystalReport;
     std::optional<Report> m_report;
+    QTimer *m_readTimer;
 };

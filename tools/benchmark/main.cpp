@@ -1,4 +1,4 @@
-// benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names[,...]]
+// benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names|big[,...]]
 //
 // Measures the station on a data file of realistic size (made by
 // make-receipts) through the program's own layers and windows, offscreen: the
@@ -17,12 +17,15 @@
 #include "platform/program_folder.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
 #include "platform/seams.h"
 #include "station/common/number_words.h"
 #include "station/common/shamsi.h"
 #include "station/data_files.h"
 #include "station/login/frm_login.h"
 #include "station/main_window/frm_main.h"
+#include "station/printing/frm_total_report.h"
+#include "station/printing/report_window.h"
 #include "station/shared_state.h"
 #include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
@@ -47,6 +50,7 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -370,7 +374,23 @@ struct Bench {
     // Makes the file change as a save would, so that the next list counts
     // its rows afresh: a list read again with nothing saved in between is not
     // counted again, which would flatter every figure after the first run.
-    void touch() { bare.query("UPDATE TblSeting SET CompanyName = CompanyName"); }
+    // It is written through the data layer, as the program's own saves are:
+    // those keep the count of the whole list current instead of having it
+    // counted again (a filtered list is still counted afresh).
+    void touch() {
+        DataControl c;
+        c.setConnectionString(connStr);
+        c.setRecordSource(QStringLiteral("select * from TblSeting"));
+        c.refresh();
+        Recordset &rs = c.recordset();
+        rs.setField(QStringLiteral("CompanyName"), rs.field(QStringLiteral("CompanyName")));
+        rs.update();
+    }
+    // A write of another program on the file: every count is made again.
+    void touchByAnotherProgram() {
+        auto other = Database::openFile(dataFile, password, false);
+        other->execute(QStringLiteral("UPDATE TblSeting SET CompanyName = CompanyName"));
+    }
 
     void closeMain() {
         if (FrmMain *m = mainWindow())
@@ -625,7 +645,7 @@ struct Bench {
         qint64 id = 0;
         double insert() {
             sqlite3 *db = bare.handle();
-            return timed([&] {
+            const double ms = timed([&] {
                 sqlite3_stmt *st = nullptr;
                 sqlite3_prepare_v2(
                     db,
@@ -641,10 +661,14 @@ struct Bench {
                 sqlite3_finalize(st);
                 id = sqlite3_last_insert_rowid(db);
             });
+            // A write of the station's own, told as its data layer tells
+            // them: the receipt list's count stays current, as after a save.
+            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 1);
+            return ms;
         }
         double complete() {
             sqlite3 *db = bare.handle();
-            return timed([&] {
+            const double ms = timed([&] {
                 sqlite3_stmt *st = nullptr;
                 sqlite3_prepare_v2(db,
                                    "UPDATE TblMain SET Karbarid=1, Tarefe=50000, Secendw=31870, Datesw=?, "
@@ -655,6 +679,8 @@ struct Bench {
                 sqlite3_step(st);
                 sqlite3_finalize(st);
             });
+            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 0);
+            return ms;
         }
     };
 
@@ -828,8 +854,9 @@ struct Bench {
         Database::open(connStr)->execute(QStringLiteral("DELETE FROM TblMain WHERE id > ?"), {lastBefore});
         add(QStringLiteral("save of a new receipt (weighing form's save button)"), added, addLayer, addFloor,
             QStringLiteral("< 10 ms"),
-            QStringLiteral("checks, one transaction, the main window's receipt list re-read; WAL, synchronous=FULL; "
-                           "bare: the INSERT, timed between the saves"));
+            QStringLiteral(
+                "checks, one transaction, the main window's receipt list re-read; WAL, synchronous=FULL; "
+                "bare: the INSERT, timed between the saves"));
         add(QStringLiteral("save of a completion (second weighing, save button)"), completed, completeLayer,
             completeFloor, QStringLiteral("< 10 ms"),
             QStringLiteral("as above; print question answered No; bare: the UPDATE"));
@@ -1054,6 +1081,133 @@ struct Bench {
         registerStationWindows();
         // The customers added here go again: the file stays as it was made.
         bare.query("DELETE FROM tblmoshtari WHERE moshtaricode >= ?", {firstAdded});
+
+    // ------------------------------------------- long lists and long reports
+
+    // The list's scroll bar dragged to its middle, and the list read after
+    // another program wrote to the file (counted again).
+    void bigList() {
+        out << "big list\n";
+        FrmMain *main = loggedIn();
+        auto *tab = child<QTabWidget>(main, "Tab_Main");
+        auto *grid = child<DataGrid>(main, "Dtg_Main");
+        std::vector<double> middle, foreign;
+        for (int run = 0; run < runs; ++run) {
+            tab->setCurrentIndex(0);
+            paint(main);
+            touch();
+            tab->setCurrentIndex(1);
+            paint(main);
+            QScrollBar *bar = grid->verticalScrollBar();
+            middle.push_back(timed([&] {
+                bar->setValue(bar->maximum() / 2);
+                paint(main);
+            }));
+            tab->setCurrentIndex(0);
+            paint(main);
+            touchByAnotherProgram();
+            foreign.push_back(timed([&] {
+                tab->setCurrentIndex(1);
+                paint(main);
+            }));
+        }
+        std::vector<double> layer;
+        for (int run = 0; run < runs * 3; ++run) {
+            DataControl c;
+            c.setConnectionString(connStr);
+            c.setRecordSource(FrmMain::fullListSource());
+            c.refresh();
+            const long n = c.recordCount();
+            layer.push_back(timed([&] {
+                for (long r = n / 2; r < std::min(n, n / 2 + visibleRows); ++r)
+                    for (int k = 0; k < gridFields.size(); ++k)
+                        c.recordset().value(r, k);
+            }));
+        }
+        const qint64 middleId = bare.value("SELECT max(id) FROM TblMain") - receipts / 2;
+        add(QStringLiteral("list: scroll bar dragged to the middle (middle screen read and painted)"), middle,
+            layer, floorOf([&] {
+                bare.query("SELECT * FROM QrMain WHERE ID <= ? ORDER BY ID DESC LIMIT ?",
+                           {middleId, visibleRows});
+            }),
+            QStringLiteral("< 20 ms"), QStringLiteral("bare: the middle screen's rows by key"));
+        add(QStringLiteral("list: first screen after another program wrote to the file (counted again)"),
+            foreign, {}, floorOf([&] { listFloor(nullptr, {}); }), QString(),
+            QStringLiteral("a save of the station itself keeps the count; bare: count + first screen"));
+        closeMain();
+    }
+
+    // The all-years report opened as the operator opens it: the window,
+    // its rows read in steps while the program repaints, its first page,
+    // then the last page asked for.
+    void bigReport() {
+        out << "all-years report\n";
+        ReportWindow::readInSteps() = true;
+        // The window opens its template from the program folder's Reports.
+        QDir(folder).mkpath(QStringLiteral("Reports"));
+        QFile::copy(templatePath(QStringLiteral("RptBasculeReport.rpt")),
+                    QDir(folder).filePath(QStringLiteral("Reports/RptBasculeReport.rpt")));
+        SharedState &s = shared();
+        s.ReportFile = QStringLiteral("RptBasculeReport.rpt");
+        s.IsGhabzPrint = false;
+        std::vector<double> first, whole, stall, last;
+        double peakMb = -1;
+        int pages = 0;
+        const int reportRuns = std::min(runs, 3);
+        for (int run = 0; run < reportRuns; ++run) {
+            settle();
+            const qint64 before = procStatusKb("VmRSS");
+            resetPeakMemory();
+            QElapsedTimer clock, sinceTick;
+            double longest = 0;
+            QTimer ticker;
+            ticker.setInterval(10);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+                sinceTick.restart();
+            });
+            clock.start();
+            sinceTick.start();
+            ticker.start();
+            auto *w = new FrmTotalReport;
+            w->show();
+            double shown = -1;
+            while (w->readingReport() || shown < 0) {
+                if (!w->readingReport() && !w->viewer()->shownReport())
+                    qFatal("the all-years report did not load");
+                QCoreApplication::processEvents();
+                if (shown < 0 && w->viewer()->shownReport()) {
+                    paint(w);
+                    shown = clock.nsecsElapsed() / 1e6;
+                }
+            }
+            paint(w);
+            whole.push_back(clock.nsecsElapsed() / 1e6);
+            ticker.stop();
+            first.push_back(shown);
+            stall.push_back(longest);
+            pages = w->report()->pageCount();
+            last.push_back(timed([&] {
+                w->viewer()->showPage(pages - 1);
+                paint(w);
+                w->viewer()->grab();
+            }));
+            peakMb = std::max(peakMb, (procStatusKb("VmHWM") - before) / 1024.0);
+            delete w;
+            settle();
+        }
+        add(QStringLiteral("all-years report (RptBasculeReport): first page shown"), first, {}, {}, QString(),
+            QStringLiteral("%1 pages").arg(pages));
+        add(QStringLiteral("all-years report: every row read and laid out"), whole, {}, {}, QString(),
+            QStringLiteral("read in steps, the window painted in between"));
+        add(QStringLiteral("all-years report: longest stall of the event loop while it is read"), stall, {},
+            {}, QStringLiteral("< 100 ms"), QStringLiteral("largest gap between ticks of a 10 ms timer"));
+        add(QStringLiteral("all-years report: last page reached and painted"), last, {}, {}, QString(),
+            QStringLiteral("page %1").arg(pages));
+        rows.push_back({QStringLiteral("peak extra memory, all-years report read and its last page shown"),
+                        peakMb, -1, -1, QStringLiteral("< 100 MB"),
+                        QStringLiteral("VmHWM above the resident set before the window opened"), true});
+        out << "  extra memory: " << peakMb << " MB\n";
     }
 };
 
@@ -1092,7 +1246,7 @@ int main(int argc, char **argv) {
     }
     if (!ok || b.folder.isEmpty() || b.runs < 1) {
         QTextStream(stderr) << "usage: benchmark <program folder made by make-receipts> [--runs N] "
-                               "[--only login|list|weighing|reports|names[,...]]\n";
+                               "[--only login|list|weighing|reports|names|big[,...]]\n";
         return 2;
     }
     useScreen(b.folder);
@@ -1124,6 +1278,10 @@ int main(int argc, char **argv) {
             b.reports();
         if (part("names"))
             b.nameLists();
+        if (part("big")) {
+            b.bigList();
+            b.bigReport();
+        }
     } catch (const std::exception &e) {
         QTextStream(stderr) << "error: " << e.what() << "\n";
         return 1;
