@@ -1081,6 +1081,7 @@ struct Bench {
         registerStationWindows();
         // The customers added here go again: the file stays as it was made.
         bare.query("DELETE FROM tblmoshtari WHERE moshtaricode >= ?", {firstAdded});
+    }
 
     // ------------------------------------------- long lists and long reports
 
