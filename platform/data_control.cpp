@@ -481,6 +481,7 @@ void Recordset::reset() {
     m_blockOrder.clear();
     m_bounds.clear();
     m_span.reset();
+    m_gapsUnfit = false;
     m_keyColumn = -1;
     m_adding = false;
     m_changes.clear();
@@ -491,6 +492,7 @@ void Recordset::reset() {
 void Recordset::invalidateRows() {
     m_names.reset();
     m_span.reset();
+    m_gapsUnfit = false;
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
@@ -734,6 +736,8 @@ QVector<Recordset::Row> Recordset::readAtKey(long block) {
     qint64 key = lo + place;
     const Database::KeyGaps *gaps = nullptr;
     if (hi - lo + 1 != m_count) {
+        if (m_gapsUnfit)
+            return {};
         // Deletes left gaps: the keys missing between the ends must be as
         // many as the rows the count does not have, else they are made anew
         // once (a change they were not told of) and the plain way taken.
@@ -746,8 +750,10 @@ QVector<Recordset::Row> Recordset::readAtKey(long block) {
                 gaps = nullptr;
             }
         }
-        if (!gaps)
+        if (!gaps) {
+            m_gapsUnfit = true;
             return {};
+        }
         // The smallest key with place + 1 keys present from lo up to it.
         const qint64 missingBelowLo = gaps->missingBelow(lo);
         qint64 low = lo, high = hi;

@@ -122,6 +122,9 @@ private:
     // The smallest and largest key of a whole table's list, read once per
     // count: with the gaps between them, a row's key follows from its place.
     std::optional<std::pair<qint64, qint64>> m_span;
+    // The gaps read afresh did not fit the count: not tried again until the
+    // rows are read anew.
+    bool m_gapsUnfit = false;
     bool m_adding = false;
     QHash<QString, QVariant> m_changes; // lower-case name -> value
     qint64 m_editRowId = 0;             // the row the changes are for

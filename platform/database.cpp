@@ -57,6 +57,9 @@ constexpr const char *kCacheSize = "PRAGMA cache_size=-16384";
 // checkpoint, a save by another copy of the program) before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
+// The most runs of missing keys remembered of a table (24 bytes each).
+constexpr int kMaxKeyGaps = 1 << 18;
+
 // Opens a file and keys it for pages of one size; the first read proves the
 // password and the page size. Returns nullptr with the reason, and the
 // engine's result code when it has one, when the file does not open that way.
@@ -436,6 +439,8 @@ qint64 Database::KeyGaps::missingBelow(qint64 key) const {
 }
 
 void Database::KeyGaps::add(qint64 key) {
+    if (tooScattered)
+        return;
     // The first run that ends at or after key.
     int i = int(std::lower_bound(last.cbegin(), last.cend(), key) - last.cbegin());
     if (i < first.size() && first[i] <= key)
@@ -467,7 +472,7 @@ const Database::KeyGaps *Database::keyGaps(const QString &table) {
     const QString name = table.toLower();
     const auto known = m_gaps.constFind(name);
     if (known != m_gaps.constEnd())
-        return &known.value();
+        return known->tooScattered ? nullptr : &known.value();
     const QString quoted =
         QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
     // Each end by its own query: the engine seeks a lone min() or max().
@@ -498,6 +503,13 @@ const Database::KeyGaps *Database::keyGaps(const QString &table) {
                 continue;
             if (!gaps.last.isEmpty() && gaps.last.last() == lo + k - 1) {
                 gaps.last.last() = lo + k;
+            } else if (gaps.first.size() >= kMaxKeyGaps) {
+                // Every other key deleted over a million receipts: the list
+                // of gaps would outweigh what it saves. Remembered as such,
+                // so the keys are not read again for nothing.
+                gaps = KeyGaps();
+                gaps.tooScattered = true;
+                break;
             } else {
                 gaps.before.append(missing);
                 gaps.first.append(lo + k);
@@ -506,7 +518,8 @@ const Database::KeyGaps *Database::keyGaps(const QString &table) {
             ++missing;
         }
     }
-    return &m_gaps.insert(name, std::move(gaps)).value();
+    const auto stored = m_gaps.insert(name, std::move(gaps));
+    return stored->tooScattered ? nullptr : &stored.value();
 }
 
 void Database::noteDeletedKey(const QString &table, qint64 key) {

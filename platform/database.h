@@ -124,6 +124,7 @@ public:
     struct KeyGaps {
         QVector<qint64> first, last; // each run, both ends included
         QVector<qint64> before;      // keys missing in the runs before each run
+        bool tooScattered = false;   // too many runs to be worth keeping
         // Keys of the runs below key.
         qint64 missingBelow(qint64 key) const;
         void add(qint64 key);
@@ -131,8 +132,8 @@ public:
     // The gaps of a table's keys, found by one read of its keys the first
     // time and remembered like the counts: kept through the program's own
     // told deletes (noteDeletedKey), made again after any other change.
-    // nullptr inside a transaction, and when the keys lie too far apart to
-    // be worth it. Valid until the next call on this connection.
+    // nullptr inside a transaction, and when the keys lie too far apart or
+    // the gaps are too many to be worth it. Valid until the next call on this connection.
     const KeyGaps *keyGaps(const QString &table);
     // Tells the key of a row just deleted by a told write (noteWrite).
     void noteDeletedKey(const QString &table, qint64 key);
