@@ -481,6 +481,7 @@ void Recordset::reset() {
     m_blockOrder.clear();
     m_bounds.clear();
     m_span.reset();
+    m_gapsUnfit = false;
     m_keyColumn = -1;
     m_adding = false;
     m_changes.clear();
@@ -491,6 +492,7 @@ void Recordset::reset() {
 void Recordset::invalidateRows() {
     m_names.reset();
     m_span.reset();
+    m_gapsUnfit = false;
     m_blocks.clear();
     m_blockOrder.clear();
     m_bounds.clear();
@@ -623,11 +625,11 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     }
 
     QVector<Row> read;
-    // Far from every block read, in a list of all the rows of a table whose
-    // keys run without a gap, the key of a row follows from its place: read
-    // from there, not over the rows before it.
+    // Far from every block read, in a list of all the rows of a table
+    // ordered by its key, the key of a row follows from its place: read from
+    // there, not over the rows before it.
     if (keyed && skip > 2 * B) {
-        read = readAtDenseKey(block);
+        read = readAtKey(block);
         if (!read.isEmpty()) {
             storeBlocks(block, read, loaded);
             return loaded;
@@ -699,20 +701,22 @@ QString Recordset::quotedKey() const {
 }
 
 // The rows of a block of a list of every row of a table ordered by its
-// integer key, when the keys run from the smallest to the largest without a
-// gap (as many keys as rows): the row at place p has the key p steps from
-// the first. Deletes leave gaps, and then nothing is read here (empty).
-QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
+// integer key: the row at place p has the p-th key from the first, found
+// from the table's ends and the gaps deletes left between them. Empty when
+// the key cannot be told that way (the file changed under the count, keys
+// far apart): then the caller reads the usual way.
+QVector<Recordset::Row> Recordset::readAtKey(long block) {
     constexpr long B = DataControl::BlockSize;
     const long start = block * B;
     if (m_keyColumn < 0 || m_owner.m_unordered.isEmpty() || m_owner.m_wholeTable.isEmpty() || m_count <= 0 ||
         start >= m_count)
         return {};
+    Database &db = m_owner.database();
     if (!m_span) {
         // The source's key is the table's integer key (its rowid): both ends
         // come from the table's own tree at once.
         Database::Statement st(
-            m_owner.database(),
+            db,
             // Each end by its own query: the engine seeks a lone min() or
             // max() in the tree, but scans the table for both at once.
             QStringLiteral("SELECT (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")")
@@ -726,9 +730,43 @@ QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
             m_span->second = 0;
         }
     }
-    if (m_span->second - m_span->first + 1 != m_count)
-        return {};
-    const qint64 key = m_owner.m_keyDescending ? m_span->second - start : m_span->first + start;
+    const qint64 lo = m_span->first, hi = m_span->second;
+    // The place counted from the smallest key.
+    const qint64 place = m_owner.m_keyDescending ? m_count - 1 - start : start;
+    qint64 key = lo + place;
+    const Database::KeyGaps *gaps = nullptr;
+    if (hi - lo + 1 != m_count) {
+        if (m_gapsUnfit)
+            return {};
+        // Deletes left gaps: the keys missing between the ends must be as
+        // many as the rows the count does not have, else they are made anew
+        // once (a change they were not told of) and the plain way taken.
+        for (int attempt = 0; attempt < 2 && !gaps; ++attempt) {
+            gaps = db.keyGaps(m_owner.m_wholeTable);
+            if (!gaps)
+                return {};
+            if (hi - lo + 1 - (gaps->missingBelow(hi + 1) - gaps->missingBelow(lo)) != m_count) {
+                db.forgetKeyGaps(m_owner.m_wholeTable);
+                gaps = nullptr;
+            }
+        }
+        if (!gaps) {
+            m_gapsUnfit = true;
+            return {};
+        }
+        // The smallest key with place + 1 keys present from lo up to it.
+        const qint64 missingBelowLo = gaps->missingBelow(lo);
+        qint64 low = lo, high = hi;
+        while (low < high) {
+            const qint64 mid = low + (high - low) / 2;
+            const qint64 present = mid - lo + 1 - (gaps->missingBelow(mid + 1) - missingBelowLo);
+            if (present >= place + 1)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        key = low;
+    }
     const QString sql =
         QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QStringLiteral(") WHERE ") + quotedKey() +
         (m_owner.m_keyDescending ? QStringLiteral(" <= ? ORDER BY ") : QStringLiteral(" >= ? ORDER BY ")) +
@@ -739,6 +777,8 @@ QVector<Recordset::Row> Recordset::readAtDenseKey(long block) {
     // The file changed under the count or the ends read: the usual way.
     if (read.size() != expected || read.first().value(m_keyColumn).toLongLong() != key) {
         m_span.reset();
+        if (gaps)
+            db.forgetKeyGaps(m_owner.m_wholeTable);
         return {};
     }
     return read;
@@ -1091,6 +1131,8 @@ void Recordset::deleteCurrent() {
     const int deleted =
         db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
     db.noteWrite(m_owner.m_table, deleted, -deleted);
+    if (deleted == 1)
+        db.noteDeletedKey(m_owner.m_table, rowid);
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();

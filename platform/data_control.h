@@ -87,7 +87,7 @@ private:
     const Row *rowAt(long row);
     std::map<long, QVector<Row>> loadBlocks(long block);
     void storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded);
-    QVector<Row> readAtDenseKey(long block);
+    QVector<Row> readAtKey(long block);
     QString quotedKey() const;
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
@@ -120,9 +120,11 @@ private:
     std::map<long, Bounds> m_bounds;
     int m_keyColumn = -1; // the key's place in a row; -1 when not keyed
     // The smallest and largest key of a whole table's list, read once per
-    // count: when they are as far apart as the rows, a row's key follows
-    // from its place.
+    // count: with the gaps between them, a row's key follows from its place.
     std::optional<std::pair<qint64, qint64>> m_span;
+    // The gaps read afresh did not fit the count: not tried again until the
+    // rows are read anew.
+    bool m_gapsUnfit = false;
     bool m_adding = false;
     QHash<QString, QVariant> m_changes; // lower-case name -> value
     qint64 m_editRowId = 0;             // the row the changes are for

@@ -12,6 +12,9 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,6 +56,9 @@ constexpr const char *kCacheSize = "PRAGMA cache_size=-16384";
 // How long a statement waits for a lock that another connection holds (a
 // checkpoint, a save by another copy of the program) before it fails.
 constexpr int kBusyTimeoutMs = 5000;
+
+// The most runs of missing keys remembered of a table (24 bytes each).
+constexpr int kMaxKeyGaps = 1 << 18;
 
 // Opens a file and keys it for pages of one size; the first read proves the
 // password and the page size. Returns nullptr with the reason, and the
@@ -349,6 +355,8 @@ void Database::forgetCounts() {
     m_wholeOf.clear();
     m_toldChanges = 0;
     m_toldAdded.clear();
+    m_toldDeleted.clear();
+    m_gaps.clear();
     m_countsStamp = Stamp();
 }
 
@@ -360,35 +368,47 @@ void Database::noteWrite(const QString &table, int changed, int added) {
         m_toldAdded[table.toLower()] += added;
 }
 
+void Database::catchUp() {
+    const Stamp now = stamp();
+    if (now == m_countsStamp)
+        return;
+    // Changes that are all our own told writes move the counts of whole
+    // tables and the gaps of their keys; anything else may have changed any
+    // of them.
+    const bool told = m_countsStamp.changes >= 0 && now.dataVersion == m_countsStamp.dataVersion &&
+                      now.schemaVersion == m_countsStamp.schemaVersion &&
+                      now.changes - m_countsStamp.changes == m_toldChanges;
+    if (told) {
+        for (auto it = m_counts.begin(); it != m_counts.end();) {
+            const auto whole = m_wholeOf.constFind(it.key());
+            if (whole == m_wholeOf.constEnd()) {
+                it = m_counts.erase(it);
+            } else {
+                it.value() += m_toldAdded.value(whole.value());
+                ++it;
+            }
+        }
+        for (auto it = m_toldDeleted.constBegin(); it != m_toldDeleted.constEnd(); ++it) {
+            const auto gaps = m_gaps.find(it.key());
+            if (gaps != m_gaps.end())
+                for (const qint64 key : it.value())
+                    gaps->add(key);
+        }
+        m_toldChanges = 0;
+        m_toldAdded.clear();
+        m_toldDeleted.clear();
+    } else {
+        forgetCounts();
+    }
+    m_countsStamp = now;
+}
+
 qint64 Database::countRows(const QString &select, const QString &wholeOf) {
     // Inside a transaction the count may be of rows that a rollback takes
     // away again: counted, never remembered.
     const bool remember = sqlite3_get_autocommit(handle()) != 0;
     if (remember) {
-        const Stamp now = stamp();
-        if (!(now == m_countsStamp)) {
-            // Changes that are all our own told writes move the counts of
-            // whole tables; anything else may have changed any count.
-            const bool told = m_countsStamp.changes >= 0 && now.dataVersion == m_countsStamp.dataVersion &&
-                              now.schemaVersion == m_countsStamp.schemaVersion &&
-                              now.changes - m_countsStamp.changes == m_toldChanges;
-            if (told) {
-                for (auto it = m_counts.begin(); it != m_counts.end();) {
-                    const auto whole = m_wholeOf.constFind(it.key());
-                    if (whole == m_wholeOf.constEnd()) {
-                        it = m_counts.erase(it);
-                    } else {
-                        it.value() += m_toldAdded.value(whole.value());
-                        ++it;
-                    }
-                }
-                m_toldChanges = 0;
-                m_toldAdded.clear();
-            } else {
-                forgetCounts();
-            }
-            m_countsStamp = now;
-        }
+        catchUp();
         const auto it = m_counts.constFind(select);
         if (it != m_counts.constEnd())
             return it.value();
@@ -408,6 +428,105 @@ qint64 Database::countRows(const QString &select, const QString &wholeOf) {
     }
     return n;
 }
+
+qint64 Database::KeyGaps::missingBelow(qint64 key) const {
+    // The last run that starts below key.
+    const auto it = std::lower_bound(first.cbegin(), first.cend(), key);
+    if (it == first.cbegin())
+        return 0;
+    const int i = int(it - first.cbegin()) - 1;
+    return before[i] + std::min(last[i], key - 1) - first[i] + 1;
+}
+
+void Database::KeyGaps::add(qint64 key) {
+    if (tooScattered)
+        return;
+    // The first run that ends at or after key.
+    int i = int(std::lower_bound(last.cbegin(), last.cend(), key) - last.cbegin());
+    if (i < first.size() && first[i] <= key)
+        return; // missing already
+    if (i > 0 && last[i - 1] == key - 1) {
+        last[i - 1] = key;
+        // Joins the run after it.
+        if (i < first.size() && first[i] == key + 1) {
+            last[i - 1] = last[i];
+            first.remove(i);
+            last.remove(i);
+        }
+        --i;
+    } else if (i < first.size() && first[i] == key + 1) {
+        first[i] = key;
+    } else {
+        first.insert(i, key);
+        last.insert(i, key);
+    }
+    before.resize(first.size());
+    for (int j = std::max(i, 0); j < first.size(); ++j)
+        before[j] = j == 0 ? 0 : before[j - 1] + last[j - 1] - first[j - 1] + 1;
+}
+
+const Database::KeyGaps *Database::keyGaps(const QString &table) {
+    if (sqlite3_get_autocommit(handle()) == 0)
+        return nullptr;
+    catchUp();
+    const QString name = table.toLower();
+    const auto known = m_gaps.constFind(name);
+    if (known != m_gaps.constEnd())
+        return known->tooScattered ? nullptr : &known.value();
+    const QString quoted =
+        QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    // Each end by its own query: the engine seeks a lone min() or max().
+    const QVariant low = scalar(QStringLiteral("SELECT min(rowid) FROM ") + quoted);
+    const QVariant high = scalar(QStringLiteral("SELECT max(rowid) FROM ") + quoted);
+    KeyGaps gaps;
+    if (!low.isNull()) {
+        const qint64 lo = low.toLongLong();
+        const qint64 span = high.toLongLong() - lo + 1;
+        // One bit per key between the ends; keys far apart (a few huge ones
+        // typed in) are left to the plain way.
+        if (span <= 0 || span > (qint64(1) << 26))
+            return nullptr;
+        std::vector<bool> present(size_t(span), false);
+        {
+            // The engine reads the keys from the smallest index that holds
+            // them, in any order: far less to read than the table itself.
+            Statement st(*this, QStringLiteral("SELECT rowid FROM ") + quoted);
+            while (st.step()) {
+                const qint64 k = sqlite3_column_int64(st.raw(), 0) - lo;
+                if (k >= 0 && k < span)
+                    present[size_t(k)] = true;
+            }
+        }
+        qint64 missing = 0;
+        for (qint64 k = 0; k < span; ++k) {
+            if (present[size_t(k)])
+                continue;
+            if (!gaps.last.isEmpty() && gaps.last.last() == lo + k - 1) {
+                gaps.last.last() = lo + k;
+            } else if (gaps.first.size() >= kMaxKeyGaps) {
+                // Every other key deleted over a million receipts: the list
+                // of gaps would outweigh what it saves. Remembered as such,
+                // so the keys are not read again for nothing.
+                gaps = KeyGaps();
+                gaps.tooScattered = true;
+                break;
+            } else {
+                gaps.before.append(missing);
+                gaps.first.append(lo + k);
+                gaps.last.append(lo + k);
+            }
+            ++missing;
+        }
+    }
+    const auto stored = m_gaps.insert(name, std::move(gaps));
+    return stored->tooScattered ? nullptr : &stored.value();
+}
+
+void Database::noteDeletedKey(const QString &table, qint64 key) {
+    m_toldDeleted[table.toLower()].append(key);
+}
+
+void Database::forgetKeyGaps(const QString &table) { m_gaps.remove(table.toLower()); }
 
 void Database::backupTo(const QString &file) {
     const QFileInfo target(file);

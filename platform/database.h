@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <memory>
 #include <stdexcept>
 
@@ -118,6 +119,27 @@ public:
     // of the program's own that is not told) has every count made again.
     void noteWrite(const QString &table, int changed, int added);
 
+    // The integer keys (rowids) missing between the smallest and the largest
+    // key of a table, as runs of keys in ascending order.
+    struct KeyGaps {
+        QVector<qint64> first, last; // each run, both ends included
+        QVector<qint64> before;      // keys missing in the runs before each run
+        bool tooScattered = false;   // too many runs to be worth keeping
+        // Keys of the runs below key.
+        qint64 missingBelow(qint64 key) const;
+        void add(qint64 key);
+    };
+    // The gaps of a table's keys, found by one read of its keys the first
+    // time and remembered like the counts: kept through the program's own
+    // told deletes (noteDeletedKey), made again after any other change.
+    // nullptr inside a transaction, and when the keys lie too far apart or
+    // the gaps are too many to be worth it. Valid until the next call on this connection.
+    const KeyGaps *keyGaps(const QString &table);
+    // Tells the key of a row just deleted by a told write (noteWrite).
+    void noteDeletedKey(const QString &table, qint64 key);
+    // Drops the gaps remembered of a table (found not to fit the rows).
+    void forgetKeyGaps(const QString &table);
+
     // Copies the whole file, as it is at one moment, into a new file keyed
     // with the same password, while the program goes on using it. The copy
     // appears under its name only when complete; a file of that name already
@@ -169,5 +191,9 @@ private:
     // (lower case) the rows they added.
     qint64 m_toldChanges = 0;
     QHash<QString, qint64> m_toldAdded;
+    QHash<QString, QVector<qint64>> m_toldDeleted; // table (lower case) -> keys
+    QHash<QString, KeyGaps> m_gaps;                // table (lower case) -> gaps, as of m_countsStamp
     void forgetCounts();
+    // Brings the remembered counts and gaps up to the file as it is now.
+    void catchUp();
 };

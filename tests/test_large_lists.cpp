@@ -142,6 +142,8 @@ private slots:
     void ownWritesKeepTheCount();
     void farRowsOfAWholeList_data();
     void farRowsOfAWholeList();
+    void gapsFollowWrites_data();
+    void gapsFollowWrites();
     void oldPageSizeStillOpens();
     void gridPaintsAsTheStandardWay();
 };
@@ -385,11 +387,20 @@ void TestLargeLists::farRowsOfAWholeList_data() {
     QTest::newRow("table, oldest first") << "select * from TblMain order by id"
                                          << "SELECT id FROM TblMain ORDER BY id" << QString() << true;
     QTest::newRow("view, the oldest deleted") << view << viewIds << "id <= 5" << true;
-    // Gaps: a row's key no longer follows from its place.
-    QTest::newRow("view, gaps in the middle") << view << viewIds << "id % 97 = 3" << false;
+    // Deletes leave gaps: a row's key is found past the keys missing before it.
+    QTest::newRow("view, gaps in the middle") << view << viewIds << "id % 97 = 3" << true;
     QTest::newRow("table, one gap") << "select * from TblMain order by id"
                                     << "SELECT id FROM TblMain ORDER BY id"
-                                    << "id = 400" << false;
+                                    << "id = 400" << true;
+    QTest::newRow("view, gaps at both ends and runs")
+        << view << viewIds << "id IN (2, 3, 1499) OR id BETWEEN 600 AND 1100 OR id % 50 = 7" << true;
+    QTest::newRow("table, the newest deleted and gaps")
+        << "select * from TblMain order by id"
+        << "SELECT id FROM TblMain ORDER BY id"
+        << "id > 1450 OR id % 3 = 1 OR id BETWEEN 10 AND 12" << true;
+    QTest::newRow("view, every other receipt") << view << viewIds << "id % 2 = 0" << true;
+    // Keys that lie too far apart to map (a huge one typed in): the plain way.
+    QTest::newRow("view, a key far off") << view << viewIds << "id = 700" << false;
 }
 
 void TestLargeLists::farRowsOfAWholeList() {
@@ -401,6 +412,8 @@ void TestLargeLists::farRowsOfAWholeList() {
     addReceipts(f, kReceipts);
     if (!deleted.isEmpty())
         f.exec(QStringLiteral("DELETE FROM TblMain WHERE ") + deleted);
+    if (QTest::currentDataTag() == QLatin1String("view, a key far off"))
+        f.exec(QStringLiteral("UPDATE TblMain SET id = 900000000 WHERE id = 1500"));
     const QList<qint64> ids = column(f, expected);
     auto list = openSource(f.connStr(), source);
     Recordset &rs = list->recordset();
@@ -415,11 +428,78 @@ void TestLargeLists::farRowsOfAWholeList() {
         if (got != ids[r])
             QFAIL(qPrintable(QStringLiteral("row %1: id %2, expected %3").arg(r).arg(got).arg(ids[r])));
     }
+    // Then every place of the list, in jumps across it.
+    const long n = ids.size();
+    for (long i = 0; i < n; ++i) {
+        const long r = (i * (7 * DataControl::BlockSize + 13)) % n;
+        const qint64 got = rs.value(r, idColumn).toLongLong();
+        if (got != ids[r])
+            QFAIL(qPrintable(QStringLiteral("row %1: id %2, expected %3").arg(r).arg(got).arg(ids[r])));
+    }
     if (byKey)
         QVERIFY2(trace.largestOffset() <= 2 * DataControl::BlockSize,
                  qPrintable(QStringLiteral("stepped over %1 rows").arg(trace.largestOffset())));
     else
         QVERIFY(trace.largestOffset() > 2 * DataControl::BlockSize);
+}
+
+void TestLargeLists::gapsFollowWrites_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("keysReadAgain");
+    // The program's own deletes and saves keep what is known of the gaps;
+    // a change of another program has the keys read again.
+    QTest::newRow("own delete in the middle") << "delete 700" << false;
+    QTest::newRow("own delete next to a gap") << "delete 291" << false;
+    QTest::newRow("own delete of the newest") << "delete 1500" << false;
+    QTest::newRow("own delete of the oldest") << "delete 1" << false;
+    QTest::newRow("newest deleted, then a receipt added") << "delete 1500, add" << false;
+    QTest::newRow("own receipt added") << "add" << false;
+    QTest::newRow("another program deletes") << "other" << true;
+}
+
+void TestLargeLists::gapsFollowWrites() {
+    QFETCH(QString, write);
+    QFETCH(bool, keysReadAgain);
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    f.exec(QStringLiteral("DELETE FROM TblMain WHERE id BETWEEN 292 AND 310 OR id % 89 = 5"));
+    auto list = openSource(f.connStr(), QStringLiteral("select * from QrMain  order  by  id desc"));
+    Recordset &rs = list->recordset();
+    const int idColumn = int(rs.fieldNames().indexOf(
+        QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
+    QCOMPARE(rs.value(list->recordCount() / 2, idColumn).toLongLong(),
+             column(f, QStringLiteral("SELECT id FROM TblMain ORDER BY id DESC"))[list->recordCount() / 2]);
+
+    for (const QString &step : write.split(QStringLiteral(", "))) {
+        if (step.startsWith(QLatin1String("delete "))) {
+            auto one =
+                openSource(f.connStr(), QStringLiteral("select * from TblMain where id=") + step.mid(7));
+            one->recordset().deleteCurrent();
+        } else if (step == QLatin1String("add")) {
+            auto one = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));
+            one->recordset().addNew();
+            one->recordset().setField(QStringLiteral("Khodroid"), 7654321.0);
+            one->recordset().update();
+        } else {
+            auto other =
+                Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+            other->execute(QStringLiteral("DELETE FROM TblMain WHERE id IN (100, 1000, 1001)"));
+        }
+    }
+
+    const QList<qint64> ids = column(f, QStringLiteral("SELECT id FROM TblMain ORDER BY id DESC"));
+    SqlTrace trace(list->database());
+    list->refresh();
+    QCOMPARE(list->recordCount(), long(ids.size()));
+    for (const long r : {long(ids.size() / 2), long(ids.size() / 3), long(ids.size() * 3 / 4), 250L,
+                         long(ids.size()) - 250, long(ids.size()) - 1}) {
+        const qint64 got = rs.value(r, idColumn).toLongLong();
+        if (got != ids[r])
+            QFAIL(qPrintable(QStringLiteral("row %1: id %2, expected %3").arg(r).arg(got).arg(ids[r])));
+    }
+    QCOMPARE(!trace.with(QStringLiteral("SELECT rowid FROM")).isEmpty(), keysReadAgain);
+    QVERIFY2(trace.largestOffset() <= 2 * DataControl::BlockSize,
+             qPrintable(QStringLiteral("stepped over %1 rows").arg(trace.largestOffset())));
 }
 
 void TestLargeLists::oldPageSizeStillOpens() {

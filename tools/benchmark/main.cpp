@@ -9,6 +9,9 @@
 // bare SQLite query that the operation needs on the same file (the floor) and
 // the ratio of the two. Nothing here is a test: it prints a table.
 
+#include "admin/admin_windows.h"
+#include "edition1/edition1_windows.h"
+#include "edition1/receipt_form.h"
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
@@ -29,9 +32,6 @@
 #include "station/shared_state.h"
 #include "station/weighing/frm_new.h"
 #include "station/window_registry.h"
-#include "admin/admin_windows.h"
-#include "edition1/edition1_windows.h"
-#include "edition1/receipt_form.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -43,8 +43,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -968,7 +968,8 @@ struct Bench {
     // A click on a pick list, where an operator clicks to drop it down: the
     // form re-reads the list, and the list shows its rows.
     static void clickList(DataCombo *list) {
-        const QPointF at(list->layoutDirection() == Qt::RightToLeft ? 8 : list->width() - 8, list->height() / 2);
+        const QPointF at(list->layoutDirection() == Qt::RightToLeft ? 8 : list->width() - 8,
+                         list->height() / 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, list->mapToGlobal(at), Qt::LeftButton,
@@ -1068,14 +1069,16 @@ struct Bench {
             add(QStringLiteral("new receipt form opened") + ed, opened, {}, {}, QStringLiteral("< 100 ms"),
                 QStringLiteral("new-receipt button to the form painted; its lists as the main window read "
                                "them"));
-            add(QStringLiteral("pick list opened (customers)") + ed, clicked, {}, {}, QStringLiteral("< 50 ms"),
+            add(QStringLiteral("pick list opened (customers)") + ed, clicked, {}, {},
+                QStringLiteral("< 50 ms"),
                 QStringLiteral("click on the customer list: list re-read (unchanged), drop-down shown"));
             add(QStringLiteral("new name picked up") + ed, picked, {}, wholeList, QStringLiteral("< 100 ms"),
                 QStringLiteral("a customer saved, the form's hand-off tick: customer list read and sorted, "
                                "the new name chosen; bare: every customer read"));
             add(QStringLiteral("weighing form closed") + ed, closed, {}, {}, QString(),
                 QStringLiteral("the main window's receipt, goods and customer lists re-read"));
-            add(QStringLiteral("report window opened") + ed, reportsOpened, {}, {}, QStringLiteral("< 100 ms"),
+            add(QStringLiteral("report window opened") + ed, reportsOpened, {}, {},
+                QStringLiteral("< 100 ms"),
                 QStringLiteral("report button to the window painted: five lists"));
         }
         registerStationWindows();
@@ -1092,7 +1095,7 @@ struct Bench {
         FrmMain *main = loggedIn();
         auto *tab = child<QTabWidget>(main, "Tab_Main");
         auto *grid = child<DataGrid>(main, "Dtg_Main");
-        std::vector<double> middle, foreign;
+        std::vector<double> middle, again, foreign;
         for (int run = 0; run < runs; ++run) {
             tab->setCurrentIndex(0);
             paint(main);
@@ -1101,6 +1104,19 @@ struct Bench {
             paint(main);
             QScrollBar *bar = grid->verticalScrollBar();
             middle.push_back(timed([&] {
+                bar->setValue(bar->maximum() / 2);
+                paint(main);
+            }));
+            // Again after a save of the station itself: what was learnt of
+            // the keys (the gaps deletes left) holds.
+            tab->setCurrentIndex(0);
+            paint(main);
+            touch();
+            tab->setCurrentIndex(1);
+            paint(main);
+            bar->setValue(0);
+            paint(main);
+            again.push_back(timed([&] {
                 bar->setValue(bar->maximum() / 2);
                 paint(main);
             }));
@@ -1128,6 +1144,14 @@ struct Bench {
         const qint64 middleId = bare.value("SELECT max(id) FROM TblMain") - receipts / 2;
         add(QStringLiteral("list: scroll bar dragged to the middle (middle screen read and painted)"), middle,
             layer, floorOf([&] {
+                bare.query("SELECT * FROM QrMain WHERE ID <= ? ORDER BY ID DESC LIMIT ?",
+                           {middleId, visibleRows});
+            }),
+            QStringLiteral("< 20 ms"),
+            QStringLiteral("bare: the middle screen's rows by key; after another program wrote, so the keys "
+                           "are read again where receipts were deleted"));
+        add(QStringLiteral("list: scroll bar dragged to the middle again after a save of the station"), again,
+            {}, floorOf([&] {
                 bare.query("SELECT * FROM QrMain WHERE ID <= ? ORDER BY ID DESC LIMIT ?",
                            {middleId, visibleRows});
             }),
