@@ -118,6 +118,18 @@ public:
     // of the program's own that is not told) has every count made again.
     void noteWrite(const QString &table, int changed, int added);
 
+    // What tells a remembered reading whether the file changed under it by
+    // anything but this program's own told writes: the rows changed on this
+    // connection so far, the told ones among them (all tables, or one), and
+    // a stamp of the rest (a new opening of the file, another connection's
+    // commit, a change of the layout, a rollback). When the stamp is the same
+    // and every change since was told, a reading of a table that no told
+    // write touched still holds.
+    qint64 changesMade();
+    qint64 toldWrites() const { return m_toldTotal; }
+    qint64 toldWrites(const QString &table) const { return m_toldPerTable.value(table.toLower()); }
+    QString outsideStamp();
+
     // Copies the whole file, as it is at one moment, into a new file keyed
     // with the same password, while the program goes on using it. The copy
     // appears under its name only when complete; a file of that name already
@@ -169,5 +181,10 @@ private:
     // (lower case) the rows they added.
     qint64 m_toldChanges = 0;
     QHash<QString, qint64> m_toldAdded;
+    // Every told write since the file was opened, all tables and per table
+    // (lower case), and the rollbacks on this connection: never reset.
+    qint64 m_toldTotal = 0;
+    QHash<QString, qint64> m_toldPerTable;
+    quint64 m_rollbacks = 0;
     void forgetCounts();
 };
