@@ -171,15 +171,34 @@ void sortByKeys(Read &r, int id) {
             return c < 0;
         return cells[qsizetype(a.row) * w + id].toLongLong() < cells[qsizetype(b.row) * w + id].toLongLong();
     });
-    QVector<QVariant> sorted;
-    sorted.reserve(r.rows.cells.size());
-    for (size_t i = 0; i < r.keys.size(); ++i) {
-        const qsizetype from = qsizetype(r.keys[i].row) * w;
-        for (int c = 0; c < w; ++c)
-            sorted.append(std::move(r.rows.cells[from + c]));
-        r.keys[i].row = int(i);
+    // Moved into place cycle by cycle: no second copy of a hundred thousand
+    // rows at the peak.
+    const int n = int(r.keys.size());
+    std::vector<int> from(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        from[size_t(i)] = r.keys[size_t(i)].row;
+        r.keys[size_t(i)].row = i;
     }
-    r.rows.cells.swap(sorted);
+    QVariant *cell = r.rows.cells.data();
+    std::vector<QVariant> held;
+    held.resize(size_t(w));
+    for (int i = 0; i < n; ++i) {
+        if (from[size_t(i)] == i)
+            continue;
+        for (int c = 0; c < w; ++c)
+            held[size_t(c)] = std::move(cell[qsizetype(i) * w + c]);
+        int j = i;
+        while (from[size_t(j)] != i) {
+            const int next = from[size_t(j)];
+            for (int c = 0; c < w; ++c)
+                cell[qsizetype(j) * w + c] = std::move(cell[qsizetype(next) * w + c]);
+            from[size_t(j)] = j;
+            j = next;
+        }
+        for (int c = 0; c < w; ++c)
+            cell[qsizetype(j) * w + c] = std::move(held[size_t(c)]);
+        from[size_t(j)] = j;
+    }
     r.rows.order.clear();
 }
 
