@@ -381,7 +381,20 @@ void rowWritten(Database &db, const QString &table, qint64 id, int changed) {
 int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const {
     if (column < 0 || column >= width())
         return -1;
-    if (column == sortedColumn && !text.isEmpty()) {
+    if (column == sortedColumn && text.isEmpty()) {
+        // Missing and empty names sort first, before every other key: the
+        // first of them, found without an index of the whole list (an empty
+        // list's text is asked for at every reading).
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const NameKey &k = keys[i];
+            if (k.head[1] != 0 || k.restSize != 0 || k.head[0] > (quint64(1) << 56))
+                break;
+            if (textOf(cell(long(i), column)).isEmpty())
+                return int(i);
+        }
+        return -1;
+    }
+    if (column == sortedColumn) {
         // Rows of the same name once folded have the same key and stand
         // together: the first of them, unless one of them is exactly the text.
         std::string key(1, '\1'), rest;
