@@ -1642,6 +1642,39 @@ private slots:
                  4);
     }
 
+    // An empty text in a list of names chooses the first row without a name
+    // (missing names sort before empty ones), and none when every row has
+    // one, also a name of marks and joiners alone.
+    void comboFindsTheEmptyName_data() {
+        QTest::addColumn<QStringList>("names"); // "null": a missing name
+        QTest::addColumn<int>("chosen");        // which of them; -1: none
+        QTest::newRow("a missing and an empty name") << QStringList{"بتن", "", "null", "آجر"} << 2;
+        QTest::newRow("an empty name") << QStringList{"بتن", "", "آجر"} << 1;
+        QTest::newRow("names of joiners and marks only") << QStringList{"\u200c", "\u0640", "\u064e"} << -1;
+    }
+    void comboFindsTheEmptyName() {
+        QFETCH(QStringList, names);
+        QFETCH(int, chosen);
+        TestFolder f;
+        f.exec(QStringLiteral("DELETE FROM TblKala"));
+        QList<qint64> ids;
+        for (const QString &name : names) {
+            f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)"),
+                   {name == QLatin1String("null") ? QVariant() : QVariant(name), 100 + ids.size()});
+            ids << f.scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala")).toLongLong();
+        }
+        auto source = openSource(f.connStr(),
+                                 QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::Editable);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        combo.setText(QStringLiteral("x"));
+        combo.setText(QString());
+        QCOMPARE(combo.boundText(), chosen < 0 ? QString() : QString::number(ids[chosen]));
+    }
+
     // Rows that cannot be read at a refresh (here a row whose column fails in
     // SQLite, as a busy or replaced file fails part way) leave the list whole
     // as it was, its choice included; the failure stays inside the list.
