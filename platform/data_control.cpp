@@ -559,8 +559,12 @@ long Recordset::recordCount() {
 }
 
 void Recordset::loadNames() {
+    // A list of a table's rows carries their rowids: mended after our own
+    // writes to that table, kept through our writes to others.
+    const bool keyed = !m_owner.m_keyedSource.isEmpty();
     SharedNameRows names = nameList::read(m_owner.database(), m_owner.fetchSource(), m_owner.m_nameUnordered,
-                                          m_owner.m_nameColumn);
+                                          m_owner.m_nameColumn, keyed ? m_owner.m_table : QString(),
+                                          keyed ? kRowIdColumn : QString());
     if (!m_columnsKnown) {
         m_columns = names->columns;
         m_columnIndex.clear();
@@ -1046,8 +1050,10 @@ void Recordset::writeRow(Database &db) {
             sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                       .arg(m_owner.m_table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
-        db.noteWrite(m_owner.m_table, db.execute(sql, values), 1);
+        const int added = db.execute(sql, values);
+        db.noteWrite(m_owner.m_table, added, 1);
         rowid = db.lastInsertId();
+        nameList::rowWritten(db, m_owner.m_table, rowid, added);
     } else {
         rowid = m_editRowId;
         QStringList sets;
@@ -1058,6 +1064,7 @@ void Recordset::writeRow(Database &db) {
                                 .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
         const int changed = db.execute(sql, values);
         db.noteWrite(m_owner.m_table, changed, 0);
+        nameList::rowWritten(db, m_owner.m_table, rowid, changed);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
             throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table),
@@ -1133,6 +1140,7 @@ void Recordset::deleteCurrent() {
     db.noteWrite(m_owner.m_table, deleted, -deleted);
     if (deleted == 1)
         db.noteDeletedKey(m_owner.m_table, rowid);
+    nameList::rowWritten(db, m_owner.m_table, rowid, deleted);
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();

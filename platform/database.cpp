@@ -364,6 +364,8 @@ void Database::noteWrite(const QString &table, int changed, int added) {
     if (changed <= 0)
         return;
     m_toldChanges += changed;
+    m_toldTotal += changed;
+    m_toldPerTable[table.toLower()] += changed;
     if (added != 0)
         m_toldAdded[table.toLower()] += added;
 }
@@ -401,6 +403,15 @@ void Database::catchUp() {
         forgetCounts();
     }
     m_countsStamp = now;
+}
+
+qint64 Database::changesMade() { return sqlite3_total_changes(handle()); }
+
+QString Database::outsideStamp() {
+    const Stamp s = stamp();
+    return QString::number(m_openSerial) + QLatin1Char(':') + QString::number(s.dataVersion) +
+           QLatin1Char(':') + QString::number(s.schemaVersion) + QLatin1Char(':') +
+           QString::number(m_rollbacks);
 }
 
 qint64 Database::countRows(const QString &select, const QString &wholeOf) {
@@ -648,8 +659,10 @@ void Database::commit() {
     exec(QStringLiteral("COMMIT"));
 }
 void Database::rollback() {
-    // Writes told inside the transaction are undone: no count is trusted.
+    // Writes told inside the transaction are undone: no count is trusted,
+    // nor any reading patched with them.
     forgetCounts();
+    ++m_rollbacks;
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -139,6 +139,17 @@ public:
     void noteDeletedKey(const QString &table, qint64 key);
     // Drops the gaps remembered of a table (found not to fit the rows).
     void forgetKeyGaps(const QString &table);
+    // What tells a remembered reading whether the file changed under it by
+    // anything but this program's own told writes: the rows changed on this
+    // connection so far, the told ones among them (all tables, or one), and
+    // a stamp of the rest (a new opening of the file, another connection's
+    // commit, a change of the layout, a rollback). When the stamp is the same
+    // and every change since was told, a reading of a table that no told
+    // write touched still holds.
+    qint64 changesMade();
+    qint64 toldWrites() const { return m_toldTotal; }
+    qint64 toldWrites(const QString &table) const { return m_toldPerTable.value(table.toLower()); }
+    QString outsideStamp();
 
     // Copies the whole file, as it is at one moment, into a new file keyed
     // with the same password, while the program goes on using it. The copy
@@ -193,6 +204,11 @@ private:
     QHash<QString, qint64> m_toldAdded;
     QHash<QString, QVector<qint64>> m_toldDeleted; // table (lower case) -> keys
     QHash<QString, KeyGaps> m_gaps;                // table (lower case) -> gaps, as of m_countsStamp
+    // Every told write since the file was opened, all tables and per table
+    // (lower case), and the rollbacks on this connection: never reset.
+    qint64 m_toldTotal = 0;
+    QHash<QString, qint64> m_toldPerTable;
+    quint64 m_rollbacks = 0;
     void forgetCounts();
     // Brings the remembered counts and gaps up to the file as it is now.
     void catchUp();

@@ -15,11 +15,38 @@
 
 namespace {
 
-// What was read on one connection, as of its content stamp.
-struct Remembered {
-    QString stamp;
-    QHash<QString, SharedNameRows> lists; // source, its blanks folded -> rows
+// One list read, and what it needs to be mended or known stale.
+struct Entry {
+    SharedNameRows rows;
+    QString table;    // the table read, lower case; empty when not known
+    QString idColumn; // the column of its rowid
+    QString unordered;
+    qint64 told = 0; // told writes to `table` (to every table when not known) it has seen
 };
+
+// What was read on one connection: good while the file changed by nothing
+// but told writes since `changes` and `told` (as of the same outside stamp).
+struct Remembered {
+    QString outside;
+    qint64 changes = 0, told = 0;
+    QHash<QString, Entry> lists; // source, its blanks folded -> rows
+};
+
+qint64 toldTo(Database &db, const QString &table) {
+    return table.isEmpty() ? db.toldWrites() : db.toldWrites(table);
+}
+
+// Forgets every list when anything but a told write changed the file since
+// the last look.
+void catchUp(Database &db, Remembered &mine) {
+    const QString outside = db.outsideStamp();
+    const qint64 changes = db.changesMade(), told = db.toldWrites();
+    if (outside != mine.outside || changes - mine.changes != told - mine.told)
+        mine.lists.clear();
+    mine.outside = outside;
+    mine.changes = changes;
+    mine.told = told;
+}
 
 QHash<const Database *, Remembered> &remembered() {
     static QHash<const Database *, Remembered> r;
@@ -95,6 +122,8 @@ struct Read {
 
 void addKey(Read &r, int row, const std::string &key) { r.keys.push_back(makeKey(r.rest, row, key)); }
 
+bool keyOfCell(sqlite3_stmt *raw, int column, std::string &k);
+
 Read readAll(Database &db, const QString &sql, const QString &keyColumn, long expected) {
     Database::Statement st(db, sql);
     Read out;
@@ -117,20 +146,9 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
         for (int i = 0; i < n; ++i)
             out.rows.cells.append(st.column(i));
         if (out.keyed) {
-            k.clear();
-            switch (sqlite3_column_type(raw, key)) {
-            case SQLITE_NULL:
-                break; // empty names first, as the database puts them
-            case SQLITE_TEXT:
-                k += '\1';
-                appendPersianNameKey(
-                    k, QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, key)),
-                                      sqlite3_column_bytes(raw, key)));
-                break;
-            default:
-                out.keyed = false; // numbers or bytes among the names: the database sorts them
-                break;
-            }
+            // Empty names first, as the database puts them; numbers or bytes
+            // among the names: the database sorts them.
+            out.keyed = keyOfCell(raw, key, k);
             if (out.keyed)
                 addKey(out, row, k);
         }
@@ -140,14 +158,119 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
 }
 
 // The rows in the order of their keys. Rows of the same key (the same name)
-// keep the order they were read in, as in the database's own sort.
-void sortByKeys(Read &r) {
+// keep the order they were read in, as in the database's own sort, or the
+// order of their ids when `id` is a column: the order a row mended in
+// later keeps too. The cells are then stored in that order.
+void sortByKeys(Read &r, int id) {
     const char *rest = r.rest.data();
-    std::stable_sort(r.keys.begin(), r.keys.end(),
-                     [rest](const RowKey &a, const RowKey &b) { return compareKeys(a, rest, b, rest) < 0; });
-    r.rows.order.resize(r.keys.size());
-    for (size_t i = 0; i < r.keys.size(); ++i)
-        r.rows.order[i] = r.keys[i].row;
+    const int w = r.rows.width();
+    const auto &cells = r.rows.cells;
+    std::stable_sort(r.keys.begin(), r.keys.end(), [&](const RowKey &a, const RowKey &b) {
+        const int c = compareKeys(a, rest, b, rest);
+        if (c != 0 || id < 0)
+            return c < 0;
+        return cells[qsizetype(a.row) * w + id].toLongLong() < cells[qsizetype(b.row) * w + id].toLongLong();
+    });
+    // Moved into place cycle by cycle: no second copy of a hundred thousand
+    // rows at the peak.
+    const int n = int(r.keys.size());
+    std::vector<int> from(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        from[size_t(i)] = r.keys[size_t(i)].row;
+        r.keys[size_t(i)].row = i;
+    }
+    QVariant *cell = r.rows.cells.data();
+    std::vector<QVariant> held;
+    held.resize(size_t(w));
+    for (int i = 0; i < n; ++i) {
+        if (from[size_t(i)] == i)
+            continue;
+        for (int c = 0; c < w; ++c)
+            held[size_t(c)] = std::move(cell[qsizetype(i) * w + c]);
+        int j = i;
+        while (from[size_t(j)] != i) {
+            const int next = from[size_t(j)];
+            for (int c = 0; c < w; ++c)
+                cell[qsizetype(j) * w + c] = std::move(cell[qsizetype(next) * w + c]);
+            from[size_t(j)] = j;
+            j = next;
+        }
+        for (int c = 0; c < w; ++c)
+            cell[qsizetype(j) * w + c] = std::move(held[size_t(c)]);
+        from[size_t(j)] = j;
+    }
+    r.rows.order.clear();
+}
+
+// The key of a name cell as the file holds it; false for a cell that is
+// neither text nor empty.
+bool keyOfCell(sqlite3_stmt *raw, int column, std::string &k) {
+    k.clear();
+    switch (sqlite3_column_type(raw, column)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_TEXT:
+        k += '\1';
+        appendPersianNameKey(k,
+                             QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, column)),
+                                            sqlite3_column_bytes(raw, column)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The list with the row `id` as `unordered` shows it now, or without it
+// when it shows it no longer; null when the list cannot be mended.
+std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QString &unordered,
+                                 const QString &idColumn, qint64 id) {
+    const int idc = columnOf(old.columns, idColumn);
+    const int w = old.width();
+    if (idc < 0 || old.sortedColumn < 0 || !old.order.empty() || long(old.keys.size()) != old.count())
+        return nullptr;
+    Database::Statement st(db, QStringLiteral("SELECT * FROM (") + unordered + QStringLiteral(") WHERE \"") +
+                                   idColumn + QStringLiteral("\" = ?"));
+    st.bind(1, id);
+    if (st.columnCount() != w)
+        return nullptr;
+    auto rows = std::make_shared<NameRows>(old);
+    rows->forgetIndex();
+    for (long r = 0; r < rows->count(); ++r) {
+        if (rows->cells[qsizetype(r) * w + idc].toLongLong() == id) {
+            rows->cells.remove(qsizetype(r) * w, w);
+            rows->keys.erase(rows->keys.begin() + r);
+            break;
+        }
+    }
+    if (st.step()) {
+        std::string k;
+        if (!keyOfCell(st.raw(), old.sortedColumn, k))
+            return nullptr;
+        const NameKey key = makeKey(rows->keyRest, -1, k);
+        const char *rest = rows->keyRest.data();
+        // After the rows of a lesser name, and of the same name and a lesser id.
+        long lo = 0, hi = long(rows->keys.size());
+        while (lo < hi) {
+            const long mid = (lo + hi) / 2;
+            const int c = compareKeys(rows->keys[size_t(mid)], rest, key, rest);
+            if (c < 0 || (c == 0 && rows->cells[qsizetype(mid) * w + idc].toLongLong() < id))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        rows->keys.insert(rows->keys.begin() + lo, key);
+        QVector<QVariant> row;
+        for (int c = 0; c < w; ++c)
+            row.append(st.column(c));
+        rows->cells.insert(qsizetype(lo) * w, w, QVariant());
+        for (int c = 0; c < w; ++c)
+            rows->cells[qsizetype(lo) * w + c] = row[c];
+        if (st.step())
+            return nullptr; // two rows of one id: not a list of a table's rows
+    }
+    for (size_t i = 0; i < rows->keys.size(); ++i)
+        rows->keys[i].row = int(i);
+    return rows;
 }
 
 QString foldedName(const QString &name) {
@@ -165,22 +288,24 @@ QString foldedName(const QString &name) {
 
 namespace nameList {
 
-SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column) {
+SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column,
+                    const QString &table, const QString &idColumn) {
     // Inside a transaction the rows may be ones that a rollback takes away
     // again: read, never remembered.
     const bool remember = !db.inTransaction();
     Remembered *mine = nullptr;
     const QString key = sourceKey(ordered);
+    const QString source = idColumn.isEmpty() ? QString() : table.toLower();
     if (remember) {
-        const QString stamp = db.contentStamp();
         mine = &remembered()[&db];
-        if (mine->stamp != stamp) {
-            mine->lists.clear();
-            mine->stamp = stamp;
-        }
+        catchUp(db, *mine);
         const auto it = mine->lists.constFind(key);
-        if (it != mine->lists.constEnd())
-            return it.value();
+        if (it != mine->lists.constEnd()) {
+            // A told write to its table that was not mended into it.
+            if (it->told == toldTo(db, it->table))
+                return it->rows;
+            mine->lists.erase(it);
+        }
     }
     // As many rows as the last reading found, give or take a few: room made
     // at once, not grown row by row.
@@ -188,7 +313,7 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     const long expected = lastCount.value(key, 0) + 16;
     Read r = readAll(db, unordered, column, expected);
     if (r.keyed) {
-        sortByKeys(r);
+        sortByKeys(r, source.isEmpty() ? -1 : columnOf(r.rows.columns, idColumn));
         r.rows.sortedColumn = columnOf(r.rows.columns, column);
         r.rows.keys.swap(r.keys);
         r.rows.keyRest.swap(r.rest);
@@ -201,9 +326,54 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     if (mine) {
         if (mine->lists.size() >= 32)
             mine->lists.clear();
-        mine->lists.insert(key, rows);
+        Entry e;
+        e.rows = rows;
+        e.table = source;
+        e.idColumn = idColumn;
+        e.unordered = unordered;
+        e.told = toldTo(db, source);
+        mine->lists.insert(key, e);
     }
     return rows;
+}
+
+void rowWritten(Database &db, const QString &table, qint64 id, int changed) {
+    if (changed <= 0)
+        return;
+    const auto found = remembered().find(&db);
+    if (found == remembered().end())
+        return;
+    Remembered &mine = found.value();
+    // Anything untold before this write: every list is read again anyway.
+    if (db.changesMade() - changed - mine.changes != db.toldWrites() - changed - mine.told) {
+        mine.lists.clear();
+        return;
+    }
+    const QString name = table.toLower();
+    for (auto it = mine.lists.begin(); it != mine.lists.end();) {
+        Entry &e = it.value();
+        if (e.table != name) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<NameRows> rows;
+        // Mended only when it had seen every told write to its table before
+        // this one; the next reading makes it anew otherwise.
+        if (e.told + changed == db.toldWrites(name)) {
+            try {
+                rows = mended(db, *e.rows, e.unordered, e.idColumn, id);
+            } catch (const DataError &) {
+                rows.reset();
+            }
+        }
+        if (!rows) {
+            it = mine.lists.erase(it);
+            continue;
+        }
+        e.rows = std::move(rows);
+        e.told = db.toldWrites(name);
+        ++it;
+    }
 }
 
 } // namespace nameList
@@ -211,7 +381,20 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
 int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const {
     if (column < 0 || column >= width())
         return -1;
-    if (column == sortedColumn && !text.isEmpty()) {
+    if (column == sortedColumn && text.isEmpty()) {
+        // Missing and empty names sort first, before every other key: the
+        // first of them, found without an index of the whole list (an empty
+        // list's text is asked for at every reading).
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const NameKey &k = keys[i];
+            if (k.head[1] != 0 || k.restSize != 0 || k.head[0] > (quint64(1) << 56))
+                break;
+            if (textOf(cell(long(i), column)).isEmpty())
+                return int(i);
+        }
+        return -1;
+    }
+    if (column == sortedColumn) {
         // Rows of the same name once folded have the same key and stand
         // together: the first of them, unless one of them is exactly the text.
         std::string key(1, '\1'), rest;

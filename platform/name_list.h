@@ -50,6 +50,8 @@ public:
     // whose text is the same name typed with the other yeh or kaf; -1 when
     // none is. `textOf` makes a cell's text as the list shows it.
     int rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const;
+    // Drops what rowOfText made of the rows: for a copy whose rows changed.
+    void forgetIndex() { m_index.clear(); }
 
 private:
     struct Index {
@@ -62,8 +64,20 @@ using SharedNameRows = std::shared_ptr<const NameRows>;
 namespace nameList {
 
 // The rows of `ordered`, a source whose one order is `column` in the Persian
-// order, and `unordered`, the same source without its order. Fails with
-// DataError as a query does.
-SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column);
+// order, and `unordered`, the same source without its order. `table` names
+// the one table the source reads, when it reads a table, and `idColumn` the
+// column that holds its rowid: such a list outlives this program's own
+// writes to other tables, and is mended, not read again, after its own
+// writes to `table` (rowWritten). Rows of the same name stand in the order
+// of their ids. Fails with DataError as a query does.
+SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column,
+                    const QString &table = QString(), const QString &idColumn = QString());
+
+// Tells the lists read on `db` that the data layer has just written the row
+// `id` of `table` (inserted, updated or deleted), a write of `changed` rows
+// already told to the connection (Database::noteWrite). Each list of that
+// table gets the row as its source now shows it, at its place in the order,
+// or loses it; a list that cannot be mended so is read again when next asked.
+void rowWritten(Database &db, const QString &table, qint64 id, int changed);
 
 } // namespace nameList

@@ -1281,16 +1281,19 @@ private slots:
     // digits of three scripts, and a name stored twice.
     void nameListOrderIsTheCollations() {
         TestFolder f;
-        addKala(f, {"یاسر", "ياسر", "علی\u200cرضا", "علیرضا", "علی رضا", "علی", "علي", "عَلی", "علـی", "",
-                    "Cement", "cement", "CEMENT", "12", "۱۲", "١٢", "آهک", "اهک", "مریم", "مریم", "كاشی",
-                    "کاشی", "x\u00e9", "\u4e2d", "؟", "ة", "ۀ", "ه"});
+        addKala(f,
+                {"یاسر",   "ياسر",   "علی\u200cرضا", "علیرضا", "علی رضا", "علی", "علي", "عَلی", "علـی", "",
+                 "Cement", "cement", "CEMENT",       "12",     "۱۲",      "١٢",  "آهک", "اهک", "مریم", "مریم",
+                 "كاشی",   "کاشی",   "x\u00e9",      "\u4e2d", "؟",       "ة",   "ۀ",   "ه"});
         f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (NULL, 9001)"));
         auto db = Database::open(f.connStr());
         QList<qint64> expected;
-        Database::Statement st(*db, QStringLiteral("SELECT kalaid FROM TblKala ORDER BY kalaname COLLATE PERSIAN"));
+        Database::Statement st(
+            *db, QStringLiteral("SELECT kalaid FROM TblKala ORDER BY kalaname COLLATE PERSIAN"));
         while (st.step())
             expected << st.column(0).toLongLong();
-        auto c = openSource(f.connStr(), QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        auto c = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
         QList<qint64> read;
         for (long r = 0; r < c->recordCount(); ++r)
             read << c->recordset().value(r, 0).toLongLong();
@@ -1302,12 +1305,14 @@ private slots:
     // source (written with other blanks and case) once.
     void nameListReadOncePerChange() {
         TestFolder f;
-        f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
-                              "INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) "
-                              "SELECT 'کالای ' || i, 1000 + i, '' FROM n"));
+        f.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                           "INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) "
+                           "SELECT 'کالای ' || i, 1000 + i, '' FROM n"));
         auto db = Database::open(f.connStr());
         StatementLog log(*db);
-        auto a = openSource(f.connStr(), QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN "));
+        auto a = openSource(f.connStr(),
+                            QStringLiteral("select * from TblKala  order  by  kalaname collate PERSIAN "));
         DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::Editable);
         combo.setListField(QStringLiteral("kalaname"));
         combo.setBoundColumn(QStringLiteral("kalaid"));
@@ -1319,7 +1324,8 @@ private slots:
 
         log.clear();
         a->refresh(); // a click on the list
-        auto b = openSource(f.connStr(), QStringLiteral("SELECT * FROM tblkala ORDER BY KalaName COLLATE persian"));
+        auto b = openSource(f.connStr(),
+                            QStringLiteral("SELECT * FROM tblkala ORDER BY KalaName COLLATE persian"));
         QCOMPARE(b->recordCount(), 1501);
         QCOMPARE(b->recordset().value(1500, 1).toString(), QStringLiteral("کالای 999"));
         QCOMPARE(combo.count(), 1501);
@@ -1372,7 +1378,8 @@ private slots:
             break;
         }
         case 1: {
-            auto other = Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+            auto other =
+                Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
             other->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 77)"),
                            {QStringLiteral("آجر")});
             break;
@@ -1399,6 +1406,183 @@ private slots:
         QCOMPARE(names(*list), expected);
         auto fresh = openSource(f.connStr(), source);
         QCOMPARE(names(*fresh), expected);
+    }
+
+    // A name list is read again only when its own table may have changed:
+    // the data layer's own writes to another table leave it, its own writes
+    // to the list's table are mended into it, and a change the connection
+    // was not told of (another program, a statement of its own, a rollback)
+    // has it read whole again.
+    void nameListReadAgainOnlyForItsTable_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<bool>("added"); // "آجر" is among the names after it
+        QTest::newRow("receipt saved through a data control") << 0 << 0 << false;
+        QTest::newRow("name saved through a data control") << 1 << 0 << true;
+        QTest::newRow("name saved by another program") << 2 << 1 << true;
+        QTest::newRow("receipt saved by another program") << 3 << 1 << false;
+        QTest::newRow("name saved by an untold statement") << 4 << 1 << true;
+        QTest::newRow("name saved through a data control, rolled back") << 5 << 1 << false;
+    }
+    void nameListReadAgainOnlyForItsTable() {
+        QFETCH(int, change);
+        QFETCH(int, reads);
+        QFETCH(bool, added);
+        TestFolder f;
+        addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
+        const QString source = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
+        auto list = openSource(f.connStr(), source);
+        const auto names = [](DataControl &c) {
+            QStringList n;
+            for (long r = 1; r < c.recordCount(); ++r)
+                n << c.recordset().value(r, 1).toString();
+            return n;
+        };
+        QCOMPARE(names(*list), (QStringList{"بتن", "سیمان"}));
+        Database &db = list->database();
+        StatementLog log(db);
+        const auto addName = [&](Recordset &rs) {
+            rs.addNew();
+            rs.setField(QStringLiteral("kalaname"), QStringLiteral("آجر"));
+            rs.setField(QStringLiteral("kalaCode"), 77);
+        };
+        switch (change) {
+        case 0: {
+            auto receipt = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));
+            receipt->recordset().addNew();
+            receipt->recordset().setField(QStringLiteral("Tarikh"), 14030105);
+            receipt->recordset().setField(QStringLiteral("Khodroid"), 1234567);
+            receipt->recordset().update();
+            break;
+        }
+        case 1: {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            addName(writer->recordset());
+            writer->recordset().update();
+            break;
+        }
+        case 2:
+        case 3: {
+            auto other =
+                Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+            if (change == 2)
+                other->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 77)"),
+                               {QStringLiteral("آجر")});
+            else
+                other->execute(
+                    QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid) VALUES (14030105, 1234567)"));
+            break;
+        }
+        case 4:
+            db.execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 77)"),
+                       {QStringLiteral("آجر")});
+            break;
+        case 5: {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            bool failed = false;
+            try {
+                writer->recordset().updateInTransaction(addName, [](Recordset &) {
+                    throw DataError(QStringLiteral("the receipt that goes with it failed"));
+                });
+            } catch (const DataError &) {
+                failed = true;
+            }
+            QVERIFY(failed);
+            break;
+        }
+        }
+        list->refresh();
+        const QStringList expected = added ? QStringList{"آجر", "بتن", "سیمان"} : QStringList{"بتن", "سیمان"};
+        QCOMPARE(names(*list), expected);
+        QCOMPARE(log.listReads(QStringLiteral("TblKala")), reads);
+    }
+
+    // A list mended after the data layer's own write of one row is the list
+    // a full reading gives: the same rows, values and order, names of the
+    // same key (the same name, or the same but for yeh or kaf) in the order
+    // of their ids, for a row added, renamed (to the top, into a tie, to the
+    // other yeh, to nothing) and deleted, in a list of a few hundred names.
+    void nameListMendedAsReadAfresh_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("name"); // the new name
+        QTest::addColumn<int>("row");      // the row of the list changed
+        QTest::newRow("added") << 0 << "ماسه 3" << 0;
+        QTest::newRow("added, the name of others") << 0 << "سیمان" << 0;
+        QTest::newRow("added, the other kaf of others") << 0 << "كاشی" << 0;
+        QTest::newRow("added, empty") << 0 << "" << 0;
+        QTest::newRow("renamed to the top") << 1 << "آ" << 150;
+        QTest::newRow("renamed to the end") << 1 << "\u4e2d" << 3;
+        QTest::newRow("renamed into a tie") << 1 << "بتن" << 200;
+        QTest::newRow("renamed to the other yeh") << 1 << "علي 2" << 120;
+        QTest::newRow("renamed, same place") << 1 << "" << 60;
+        QTest::newRow("deleted") << 2 << "" << 150;
+        QTest::newRow("deleted, the first of a tie") << 2 << "" << 1;
+        QTest::newRow("deleted, the last row") << 2 << "" << -1;
+    }
+    void nameListMendedAsReadAfresh() {
+        QFETCH(int, change);
+        QFETCH(QString, name);
+        QFETCH(int, row);
+        TestFolder f;
+        const QStringList pool{"سیمان", "بتن", "آجر",    "گچ",     "ماسه", "علی", "علي",         "کاشی",
+                               "كاشی",  "",    "Cement", "cement", "12",   "۱۲",  "شن\u200cریزه"};
+        {
+            auto db = Database::open(f.connStr());
+            db->begin();
+            for (int i = 0; i < 300; ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?, ?, ?)"),
+                    {i % 4 == 0 ? pool[i % pool.size()]
+                                : pool[i % pool.size()] + QLatin1Char(' ') + QString::number(i % 5),
+                     2000 + i, QString::number(i)});
+            db->commit();
+        }
+        const QString source = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
+        auto list = openSource(f.connStr(), source);
+        Recordset &rs = list->recordset();
+        QCOMPARE(list->recordCount(), 301L);
+        StatementLog log(list->database());
+        switch (change) {
+        case 0: {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("kalaname"), name);
+            writer->recordset().setField(QStringLiteral("kalaCode"), 9000);
+            writer->recordset().update();
+            break;
+        }
+        case 1:
+            rs.move(row);
+            if (!name.isEmpty())
+                rs.setField(QStringLiteral("kalaname"), name);
+            rs.setField(QStringLiteral("Ghaymat"), QStringLiteral("changed"));
+            rs.update();
+            break;
+        case 2:
+            rs.move(row < 0 ? list->recordCount() - 1 : row);
+            rs.deleteCurrent();
+            break;
+        }
+        list->refresh();
+        QCOMPARE(log.listReads(QStringLiteral("TblKala")), 0);
+
+        // The database's own sort, equal names in the order of their ids.
+        Database::Statement st(
+            list->database(),
+            QStringLiteral("SELECT * FROM TblKala ORDER BY kalaname COLLATE PERSIAN, kalaid"));
+        const QStringList fields = rs.fieldNames();
+        QCOMPARE(fields.size(), st.columnCount());
+        long r = 0;
+        while (st.step()) {
+            QVERIFY2(r < list->recordCount(), "fewer rows than the file holds");
+            for (int c = 0; c < st.columnCount(); ++c)
+                QVERIFY2(rs.value(r, c) == st.column(c),
+                         qPrintable(QStringLiteral("row %1, %2: %3, not %4")
+                                        .arg(r)
+                                        .arg(fields[c], rs.value(r, c).toString(), st.column(c).toString())));
+            ++r;
+        }
+        QCOMPARE(list->recordCount(), r);
     }
 
     // A pick list finds a name typed with the other yeh or kaf; a text that
@@ -1456,6 +1640,39 @@ private slots:
                           {"علی", "كاشی", "مريم", "مریم"})
                      .toInt(),
                  4);
+    }
+
+    // An empty text in a list of names chooses the first row without a name
+    // (missing names sort before empty ones), and none when every row has
+    // one, also a name of marks and joiners alone.
+    void comboFindsTheEmptyName_data() {
+        QTest::addColumn<QStringList>("names"); // "null": a missing name
+        QTest::addColumn<int>("chosen");        // which of them; -1: none
+        QTest::newRow("a missing and an empty name") << QStringList{"بتن", "", "null", "آجر"} << 2;
+        QTest::newRow("an empty name") << QStringList{"بتن", "", "آجر"} << 1;
+        QTest::newRow("names of joiners and marks only") << QStringList{"\u200c", "\u0640", "\u064e"} << -1;
+    }
+    void comboFindsTheEmptyName() {
+        QFETCH(QStringList, names);
+        QFETCH(int, chosen);
+        TestFolder f;
+        f.exec(QStringLiteral("DELETE FROM TblKala"));
+        QList<qint64> ids;
+        for (const QString &name : names) {
+            f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, ?)"),
+                   {name == QLatin1String("null") ? QVariant() : QVariant(name), 100 + ids.size()});
+            ids << f.scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala")).toLongLong();
+        }
+        auto source = openSource(f.connStr(),
+                                 QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        DataCombo combo(QStringLiteral("DataCombo1"), DataCombo::Editable);
+        combo.setListField(QStringLiteral("kalaname"));
+        combo.setBoundColumn(QStringLiteral("kalaid"));
+        combo.setRowSource(source.get());
+        combo.refresh();
+        combo.setText(QStringLiteral("x"));
+        combo.setText(QString());
+        QCOMPARE(combo.boundText(), chosen < 0 ? QString() : QString::number(ids[chosen]));
     }
 
     // Rows that cannot be read at a refresh (here a row whose column fails in

@@ -501,10 +501,12 @@ void TestLayoutFit::initTestCase() {
 }
 
 void TestLayoutFit::cleanup() {
-    // Windows made with a parent go with it.
+    // Windows made with a parent go with it (a combo's pop-up among them:
+    // deleted ahead of its combo it would leave the combo a dangling pop-up).
     QList<QPointer<QWidget>> left;
     for (QWidget *w : QApplication::topLevelWidgets())
-        left << w;
+        if (!w->parentWidget())
+            left << w;
     for (const QPointer<QWidget> &w : left)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
