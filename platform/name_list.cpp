@@ -220,13 +220,30 @@ bool keyOfCell(sqlite3_stmt *raw, int column, std::string &k) {
     }
 }
 
+// Two keys compared as the sort compared them.
+int keyOrder(const std::string &a, const std::string &b) {
+    std::string restA, restB;
+    const NameKey ka = makeKey(restA, 0, a), kb = makeKey(restB, 0, b);
+    return compareKeys(ka, restA.data(), kb, restB.data());
+}
+
+// The key of a name cell as it was read: the same as keyOfCell made of the
+// file's text.
+void keyOfValue(const QVariant &v, std::string &k) {
+    k.clear();
+    if (v.isNull())
+        return;
+    k += '\1';
+    appendPersianNameKey(k, v.toString().toUtf8());
+}
+
 // The list with the row `id` as `unordered` shows it now, or without it
 // when it shows it no longer; null when the list cannot be mended.
 std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QString &unordered,
                                  const QString &idColumn, qint64 id) {
     const int idc = columnOf(old.columns, idColumn);
     const int w = old.width();
-    if (idc < 0 || old.sortedColumn < 0 || !old.order.empty() || long(old.keys.size()) != old.count())
+    if (idc < 0 || old.sortedColumn < 0 || !old.order.empty())
         return nullptr;
     Database::Statement st(db, QStringLiteral("SELECT * FROM (") + unordered + QStringLiteral(") WHERE \"") +
                                    idColumn + QStringLiteral("\" = ?"));
@@ -238,7 +255,6 @@ std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QStrin
     for (long r = 0; r < rows->count(); ++r) {
         if (rows->cells[qsizetype(r) * w + idc].toLongLong() == id) {
             rows->cells.remove(qsizetype(r) * w, w);
-            rows->keys.erase(rows->keys.begin() + r);
             break;
         }
     }
@@ -246,19 +262,18 @@ std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QStrin
         std::string k;
         if (!keyOfCell(st.raw(), old.sortedColumn, k))
             return nullptr;
-        const NameKey key = makeKey(rows->keyRest, -1, k);
-        const char *rest = rows->keyRest.data();
         // After the rows of a lesser name, and of the same name and a lesser id.
-        long lo = 0, hi = long(rows->keys.size());
+        std::string at;
+        long lo = 0, hi = rows->count();
         while (lo < hi) {
             const long mid = (lo + hi) / 2;
-            const int c = compareKeys(rows->keys[size_t(mid)], rest, key, rest);
+            keyOfValue(rows->cells[qsizetype(mid) * w + old.sortedColumn], at);
+            const int c = keyOrder(at, k);
             if (c < 0 || (c == 0 && rows->cells[qsizetype(mid) * w + idc].toLongLong() < id))
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        rows->keys.insert(rows->keys.begin() + lo, key);
         QVector<QVariant> row;
         for (int c = 0; c < w; ++c)
             row.append(st.column(c));
@@ -268,8 +283,6 @@ std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QStrin
         if (st.step())
             return nullptr; // two rows of one id: not a list of a table's rows
     }
-    for (size_t i = 0; i < rows->keys.size(); ++i)
-        rows->keys[i].row = int(i);
     return rows;
 }
 
@@ -315,8 +328,9 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     if (r.keyed) {
         sortByKeys(r, source.isEmpty() ? -1 : columnOf(r.rows.columns, idColumn));
         r.rows.sortedColumn = columnOf(r.rows.columns, column);
-        r.rows.keys.swap(r.keys);
-        r.rows.keyRest.swap(r.rest);
+        // The keys served the sort only.
+        std::vector<RowKey>().swap(r.keys);
+        std::string().swap(r.rest);
     } else
         r = readAll(db, ordered, QString(), expected); // the database sorts it, in one pass too
     if (lastCount.size() >= 256)
@@ -385,11 +399,13 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
         // Missing and empty names sort first, before every other key: the
         // first of them, found without an index of the whole list (an empty
         // list's text is asked for at every reading).
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const NameKey &k = keys[i];
-            if (k.head[1] != 0 || k.restSize != 0 || k.head[0] > (quint64(1) << 56))
+        std::string k;
+        for (long i = 0; i < count(); ++i) {
+            const QVariant &v = cell(i, column);
+            keyOfValue(v, k);
+            if (k.size() > 1 && k.find_first_not_of('\0', 1) != std::string::npos)
                 break;
-            if (textOf(cell(long(i), column)).isEmpty())
+            if (textOf(v).isEmpty())
                 return int(i);
         }
         return -1;
@@ -397,20 +413,32 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
     if (column == sortedColumn) {
         // Rows of the same name once folded have the same key and stand
         // together: the first of them, unless one of them is exactly the text.
-        std::string key(1, '\1'), rest;
-        appendPersianNameKey(key, text.toUtf8());
-        const NameKey wanted = makeKey(rest, -1, key);
-        const char *mine = keyRest.data();
-        auto it = std::lower_bound(keys.begin(), keys.end(), wanted, [&](const NameKey &a, const NameKey &b) {
-            return compareKeys(a, mine, b, rest.data()) < 0;
-        });
-        const long first = long(it - keys.begin());
-        for (; it != keys.end() && compareKeys(*it, mine, wanted, rest.data()) == 0; ++it)
-            if (textOf(cell(long(it - keys.begin()), column)) == text)
-                return int(it - keys.begin());
-        return first < long(keys.size()) && compareKeys(keys[size_t(first)], mine, wanted, rest.data()) == 0
-                   ? int(first)
-                   : -1;
+        std::string wanted(1, '\1'), at;
+        appendPersianNameKey(wanted, text.toUtf8());
+        long lo = 0, hi = count();
+        while (lo < hi) {
+            const long mid = (lo + hi) / 2;
+            keyOfValue(cell(mid, column), at);
+            if (keyOrder(at, wanted) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const long first = lo;
+        for (long i = first; i < count(); ++i) {
+            const QVariant &v = cell(i, column);
+            keyOfValue(v, at);
+            if (keyOrder(at, wanted) != 0)
+                break;
+            if (textOf(v) == text)
+                return int(i);
+        }
+        if (first < count()) {
+            keyOfValue(cell(first, column), at);
+            if (keyOrder(at, wanted) == 0)
+                return int(first);
+        }
+        return -1;
     }
     auto &index = m_index[column];
     if (!index) {

@@ -35,11 +35,10 @@ public:
     // the rows in their order, when it is not the order read.
     QVector<QVariant> cells;
     std::vector<int> order;
-    // For rows sorted by a name: that column, and the keys of the rows in
-    // their order (a text is found among them by halving).
+    // For rows sorted by a name: that column (a text is found among them by
+    // halving, the key of each name looked at made when looked at: keys of
+    // a hundred thousand names kept would weigh more than the names).
     int sortedColumn = -1;
-    std::vector<NameKey> keys;
-    std::string keyRest;
 
     int width() const { return int(columns.size()); }
     long count() const { return width() ? long(cells.size() / width()) : 0; }
