@@ -179,17 +179,21 @@ QString integerKeyOf(Database &db, const QString &table) {
     return keys == 1 ? key : QString();
 }
 
+// The SELECT a view of the file is made of (empty when there is none).
+QString viewSql(Database &db, const QString &view) {
+    return db
+        .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)"),
+                {view})
+        .toString();
+}
+
 // True when name is a column of the view that carries the integer key of
 // the one table the view reads, row for row: a view "SELECT ..., t.id AS ID,
 // ... FROM t [WHERE ...]" has one row per row of t, and ID is unique among
 // them. A view that joins, groups, limits or renames its columns is not
 // looked into.
 bool isViewKey(Database &db, const QString &view, const QString &name) {
-    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
-                                                 "lower(name) = lower(?)"),
-                                  {view})
-                            .toString();
-    const QList<Piece> p = outerPieces(sql);
+    const QList<Piece> p = outerPieces(viewSql(db, view));
     int select = -1, from = -1;
     for (int i = 0; i < p.size(); ++i) {
         if (select < 0 && isKeyword(p, i, "select")) {
@@ -266,11 +270,7 @@ bool isViewKey(Database &db, const QString &view, const QString &name) {
 // "SELECT <columns> FROM t [[AS] alias]" without a filter, a join, grouping,
 // an aggregate or a limit. Empty for any other view.
 QString wholeTableOfView(Database &db, const QString &view) {
-    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
-                                                 "lower(name) = lower(?)"),
-                                  {view})
-                            .toString();
-    const QList<Piece> p = outerPieces(sql);
+    const QList<Piece> p = outerPieces(viewSql(db, view));
     int select = -1, from = -1;
     for (int i = 0; i < p.size(); ++i) {
         if (select < 0 && isKeyword(p, i, "select"))
