@@ -182,8 +182,9 @@ QString integerKeyOf(Database &db, const QString &table) {
 // The SELECT a view of the file is made of (empty when there is none).
 QString viewSql(Database &db, const QString &view) {
     return db
-        .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)"),
-                {view})
+        .scalar(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)"),
+            {view})
         .toString();
 }
 
