@@ -93,6 +93,15 @@ qint64 kalaId(TestFolder &f, const QString &name) {
     return f.scalar(QStringLiteral("SELECT min(kalaid) FROM TblKala WHERE kalaname=?"), {name}).toLongLong();
 }
 
+// The names a list of TblKala shows from its second row on (the first is
+// the row every new data file brings).
+QStringList listedNames(DataControl &c) {
+    QStringList n;
+    for (long r = 1; r < c.recordCount(); ++r)
+        n << c.recordset().value(r, 1).toString();
+    return n;
+}
+
 } // namespace
 
 class TestDataLayer : public QObject {
@@ -1360,13 +1369,7 @@ private slots:
         addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
         const QString source = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
         auto list = openSource(f.connStr(), source);
-        const auto names = [](DataControl &c) {
-            QStringList n;
-            for (long r = 1; r < c.recordCount(); ++r)
-                n << c.recordset().value(r, 1).toString();
-            return n;
-        };
-        QCOMPARE(names(*list), (QStringList{"بتن", "سیمان"}));
+        QCOMPARE(listedNames(*list), (QStringList{"بتن", "سیمان"}));
         Database &db = list->database();
         switch (change) {
         case 0: {
@@ -1397,15 +1400,15 @@ private slots:
                        {QStringLiteral("آجر")});
             // Inside the transaction its own row is read...
             auto inside = openSource(f.connStr(), source);
-            QCOMPARE(names(*inside), (QStringList{"آجر", "بتن", "سیمان"}));
+            QCOMPARE(listedNames(*inside), (QStringList{"آجر", "بتن", "سیمان"}));
             db.rollback();
             break; // ... and never remembered past the rollback.
         }
         }
         list->refresh();
-        QCOMPARE(names(*list), expected);
+        QCOMPARE(listedNames(*list), expected);
         auto fresh = openSource(f.connStr(), source);
-        QCOMPARE(names(*fresh), expected);
+        QCOMPARE(listedNames(*fresh), expected);
     }
 
     // A name list is read again only when its own table may have changed:
@@ -1432,13 +1435,7 @@ private slots:
         addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
         const QString source = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
         auto list = openSource(f.connStr(), source);
-        const auto names = [](DataControl &c) {
-            QStringList n;
-            for (long r = 1; r < c.recordCount(); ++r)
-                n << c.recordset().value(r, 1).toString();
-            return n;
-        };
-        QCOMPARE(names(*list), (QStringList{"بتن", "سیمان"}));
+        QCOMPARE(listedNames(*list), (QStringList{"بتن", "سیمان"}));
         Database &db = list->database();
         StatementLog log(db);
         const auto addName = [&](Recordset &rs) {
@@ -1493,7 +1490,7 @@ private slots:
         }
         list->refresh();
         const QStringList expected = added ? QStringList{"آجر", "بتن", "سیمان"} : QStringList{"بتن", "سیمان"};
-        QCOMPARE(names(*list), expected);
+        QCOMPARE(listedNames(*list), expected);
         QCOMPARE(log.listReads(QStringLiteral("TblKala")), reads);
     }
 
