@@ -9,8 +9,7 @@
 #include <QListView>
 
 namespace {
-QString valueText(const QVariant &v)
-{
+QString valueText(const QVariant &v) {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double) {
@@ -44,7 +43,9 @@ public:
     QString bound(int row) const {
         return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->cell(row, m_bound)) : QString();
     }
-    int rowOfText(const QString &text) const { return size() ? m_rows->rowOfText(m_list, text, valueText) : -1; }
+    int rowOfText(const QString &text) const {
+        return size() ? m_rows->rowOfText(m_list, text, valueText) : -1;
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : size();
@@ -63,15 +64,13 @@ private:
 
 QString DataCombo::textAt(int row) const { return m_model->text(row); }
 
-int DataCombo::rowOfText(const QString &text) const
-{
+int DataCombo::rowOfText(const QString &text) const {
     // The row of exactly that text first; else the first row whose text is
     // the same name typed with the other yeh or kaf.
     return m_model->rowOfText(text);
 }
 
-DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
-{
+DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent) {
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
     m_model = new NameListModel(this);
@@ -89,8 +88,7 @@ DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QCombo
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DataCombo::onIndex);
 }
 
-void DataCombo::setRowSource(DataControl *source)
-{
+void DataCombo::setRowSource(DataControl *source) {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
@@ -98,8 +96,7 @@ void DataCombo::setRowSource(DataControl *source)
         connect(m_source, &DataControl::refreshed, this, &DataCombo::onSourceRefreshed);
 }
 
-void DataCombo::onSourceRefreshed()
-{
+void DataCombo::onSourceRefreshed() {
     // A refresh that failed (the file busy past its wait, a table gone)
     // leaves its source closed: the list keeps the rows it showed and its
     // choice, rather than being emptied under the operator.
@@ -115,8 +112,7 @@ void DataCombo::onSourceRefreshed()
     }
 }
 
-QString DataCombo::text() const
-{
+QString DataCombo::text() const {
     if (isEditable())
         return currentText();
     return textAt(m_chosen);
@@ -124,8 +120,7 @@ QString DataCombo::text() const
 
 QString DataCombo::boundText() const { return m_model->bound(m_chosen); }
 
-void DataCombo::setText(const QString &text)
-{
+void DataCombo::setText(const QString &text) {
     const int i = rowOfText(text);
     if (isEditable()) {
         if (currentText() == text) {
@@ -143,8 +138,7 @@ void DataCombo::setText(const QString &text)
     }
 }
 
-void DataCombo::reload()
-{
+void DataCombo::reload() {
     // The rows are read aside and swapped in only when all of them were
     // read: a failure part way leaves the list, its items and its choice
     // as they were.
@@ -174,11 +168,13 @@ void DataCombo::reload()
                 if (bound >= 0)
                     own->columns << m_boundColumn;
                 const long n = rs.recordCount();
-                own->cells.reserve(n * own->width());
+                own->reserve(n);
+                QVariant row[2];
                 for (long r = 0; r < n; ++r) {
-                    own->cells.append(rs.value(r, list));
+                    row[0] = rs.value(r, list);
                     if (bound >= 0)
-                        own->cells.append(rs.value(r, bound));
+                        row[1] = rs.value(r, bound);
+                    own->appendRow(row);
                 }
             }
             rows = std::move(own);
@@ -191,8 +187,7 @@ void DataCombo::reload()
     m_loading = false;
 }
 
-void DataCombo::refresh()
-{
+void DataCombo::refresh() {
     const QString shown = text();
     reload();
     m_loading = true;
@@ -211,8 +206,7 @@ void DataCombo::refresh()
     }
 }
 
-void DataCombo::onEditText(const QString &text)
-{
+void DataCombo::onEditText(const QString &text) {
     if (m_loading)
         return;
     // A row picked from the list keeps its own index, even when an earlier
@@ -226,8 +220,7 @@ void DataCombo::onEditText(const QString &text)
     }
 }
 
-void DataCombo::onIndex(int index)
-{
+void DataCombo::onIndex(int index) {
     if (m_loading)
         return;
     m_chosen = index;

@@ -4,6 +4,7 @@
 #include "platform/persian_names.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -133,7 +133,7 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
     const int key = keyColumn.isEmpty() ? -1 : columnOf(out.rows.columns, keyColumn);
     out.keyed = key >= 0;
     if (expected > 0) {
-        out.rows.cells.reserve(qsizetype(expected) * n);
+        out.rows.reserve(expected);
         if (out.keyed) {
             out.keys.reserve(size_t(expected));
             out.rest.reserve(size_t(expected) * 160); // about the key of a name of 30 letters
@@ -143,8 +143,7 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
     std::string k;
     int row = 0;
     while (st.step()) {
-        for (int i = 0; i < n; ++i)
-            out.rows.cells.append(st.column(i));
+        out.rows.appendRow(raw);
         if (out.keyed) {
             // Empty names first, as the database puts them; numbers or bytes
             // among the names: the database sorts them.
@@ -154,52 +153,34 @@ Read readAll(Database &db, const QString &sql, const QString &keyColumn, long ex
         }
         ++row;
     }
+    out.rows.shrink();
     return out;
 }
 
 // The rows in the order of their keys. Rows of the same key (the same name)
 // keep the order they were read in, as in the database's own sort, or the
 // order of their ids when `id` is a column: the order a row mended in
-// later keeps too. The cells are then stored in that order.
+// later keeps too.
 void sortByKeys(Read &r, int id) {
     const char *rest = r.rest.data();
-    const int w = r.rows.width();
-    const auto &cells = r.rows.cells;
-    std::stable_sort(r.keys.begin(), r.keys.end(), [&](const RowKey &a, const RowKey &b) {
+    const NameRows &rows = r.rows;
+    // The place read decides last: a sort needing no room of its own, as
+    // stable as one that does.
+    std::sort(r.keys.begin(), r.keys.end(), [&](const RowKey &a, const RowKey &b) {
         const int c = compareKeys(a, rest, b, rest);
-        if (c != 0 || id < 0)
+        if (c != 0)
             return c < 0;
-        return cells[qsizetype(a.row) * w + id].toLongLong() < cells[qsizetype(b.row) * w + id].toLongLong();
-    });
-    // Moved into place cycle by cycle: no second copy of a hundred thousand
-    // rows at the peak.
-    const int n = int(r.keys.size());
-    std::vector<int> from(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        from[size_t(i)] = r.keys[size_t(i)].row;
-        r.keys[size_t(i)].row = i;
-    }
-    QVariant *cell = r.rows.cells.data();
-    std::vector<QVariant> held;
-    held.resize(size_t(w));
-    for (int i = 0; i < n; ++i) {
-        if (from[size_t(i)] == i)
-            continue;
-        for (int c = 0; c < w; ++c)
-            held[size_t(c)] = std::move(cell[qsizetype(i) * w + c]);
-        int j = i;
-        while (from[size_t(j)] != i) {
-            const int next = from[size_t(j)];
-            for (int c = 0; c < w; ++c)
-                cell[qsizetype(j) * w + c] = std::move(cell[qsizetype(next) * w + c]);
-            from[size_t(j)] = j;
-            j = next;
+        if (id >= 0) {
+            const qint64 ia = rows.number(a.row, id), ib = rows.number(b.row, id);
+            if (ia != ib)
+                return ia < ib;
         }
-        for (int c = 0; c < w; ++c)
-            cell[qsizetype(j) * w + c] = std::move(held[size_t(c)]);
-        from[size_t(j)] = j;
-    }
-    r.rows.order.clear();
+        return a.row < b.row;
+    });
+    std::vector<int> order(r.keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = r.keys[i].row;
+    r.rows.setOrder(std::move(order));
 }
 
 // The key of a name cell as the file holds it; false for a cell that is
@@ -242,19 +223,17 @@ void keyOfValue(const QVariant &v, std::string &k) {
 std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QString &unordered,
                                  const QString &idColumn, qint64 id) {
     const int idc = columnOf(old.columns, idColumn);
-    const int w = old.width();
-    if (idc < 0 || old.sortedColumn < 0 || !old.order.empty())
+    if (idc < 0 || old.sortedColumn < 0)
         return nullptr;
     Database::Statement st(db, QStringLiteral("SELECT * FROM (") + unordered + QStringLiteral(") WHERE \"") +
                                    idColumn + QStringLiteral("\" = ?"));
     st.bind(1, id);
-    if (st.columnCount() != w)
+    if (st.columnCount() != old.width())
         return nullptr;
-    auto rows = std::make_shared<NameRows>(old);
-    rows->forgetIndex();
+    std::shared_ptr<NameRows> rows = old.compacted();
     for (long r = 0; r < rows->count(); ++r) {
-        if (rows->cells[qsizetype(r) * w + idc].toLongLong() == id) {
-            rows->cells.remove(qsizetype(r) * w, w);
+        if (rows->number(r, idc) == id) {
+            rows->removeAt(r);
             break;
         }
     }
@@ -267,19 +246,15 @@ std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QStrin
         long lo = 0, hi = rows->count();
         while (lo < hi) {
             const long mid = (lo + hi) / 2;
-            keyOfValue(rows->cells[qsizetype(mid) * w + old.sortedColumn], at);
+            rows->nameKey(mid, old.sortedColumn, at);
             const int c = keyOrder(at, k);
-            if (c < 0 || (c == 0 && rows->cells[qsizetype(mid) * w + idc].toLongLong() < id))
+            if (c < 0 || (c == 0 && rows->number(mid, idc) < id))
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        QVector<QVariant> row;
-        for (int c = 0; c < w; ++c)
-            row.append(st.column(c));
-        rows->cells.insert(qsizetype(lo) * w, w, QVariant());
-        for (int c = 0; c < w; ++c)
-            rows->cells[qsizetype(lo) * w + c] = row[c];
+        rows->appendRow(st.raw());
+        rows->moveLastAddedTo(lo);
         if (st.step())
             return nullptr; // two rows of one id: not a list of a table's rows
     }
@@ -401,8 +376,8 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
         // list's text is asked for at every reading).
         std::string k;
         for (long i = 0; i < count(); ++i) {
-            const QVariant &v = cell(i, column);
-            keyOfValue(v, k);
+            const QVariant v = cell(i, column);
+            nameKey(i, column, k);
             if (k.size() > 1 && k.find_first_not_of('\0', 1) != std::string::npos)
                 break;
             if (textOf(v).isEmpty())
@@ -418,7 +393,7 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
         long lo = 0, hi = count();
         while (lo < hi) {
             const long mid = (lo + hi) / 2;
-            keyOfValue(cell(mid, column), at);
+            nameKey(mid, column, at);
             if (keyOrder(at, wanted) < 0)
                 lo = mid + 1;
             else
@@ -426,15 +401,14 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
         }
         const long first = lo;
         for (long i = first; i < count(); ++i) {
-            const QVariant &v = cell(i, column);
-            keyOfValue(v, at);
+            nameKey(i, column, at);
             if (keyOrder(at, wanted) != 0)
                 break;
-            if (textOf(v) == text)
+            if (textOf(cell(i, column)) == text)
                 return int(i);
         }
         if (first < count()) {
-            keyOfValue(cell(first, column), at);
+            nameKey(first, column, at);
             if (keyOrder(at, wanted) == 0)
                 return int(first);
         }
@@ -460,4 +434,242 @@ int NameRows::rowOfText(int column, const QString &text, QString (*textOf)(const
     if (text.isEmpty())
         return -1;
     return index->folded.value(foldedName(text), -1);
+}
+
+// ------------------------------------------------------------ the cells
+
+NameRows::Column &NameRows::column(int c) {
+    if (m_columns.size() != size_t(width()))
+        m_columns.resize(size_t(width()));
+    return m_columns[size_t(c)];
+}
+
+void NameRows::reserve(long rows) {
+    m_columns.resize(size_t(width()));
+    for (Column &c : m_columns) {
+        c.kind.reserve(size_t(rows));
+        c.slot.reserve(size_t(rows));
+    }
+    m_order.reserve(size_t(rows));
+}
+
+void NameRows::shrink() {
+    // The room left over in the last pieces would stay for as long as the list.
+    for (Column &c : m_columns)
+        if (!c.pieces.empty() && c.used < c.pieces.back().size()) {
+            c.pieces.back().resize(c.used);
+            c.pieces.back().shrink_to_fit();
+        }
+}
+
+namespace {
+// Characters of a piece; where a text stands: its piece, its place in it
+// and its length, in the bits of its slot.
+constexpr size_t kPiece = 32768;
+constexpr int kPieceShift = 40, kPlaceShift = 24;
+constexpr quint64 kLengthMask = (quint64(1) << kPlaceShift) - 1;
+constexpr size_t kPlaceMask = (size_t(1) << (kPieceShift - kPlaceShift)) - 1;
+} // namespace
+
+char16_t *NameRows::room(Column &col, size_t characters, quint64 &slot) {
+    if (characters > kLengthMask || col.pieces.size() >= (size_t(1) << (64 - kPieceShift)))
+        return nullptr;
+    if (col.pieces.empty() || col.pieces.back().size() - col.used < characters || col.used > kPlaceMask) {
+        // A text longer than a piece has a piece of its own.
+        col.pieces.emplace_back(std::max(kPiece, characters));
+        col.used = 0;
+    }
+    slot = quint64(col.pieces.size() - 1) << kPieceShift | quint64(col.used) << kPlaceShift | characters;
+    return col.pieces.back().data() + col.used;
+}
+
+void NameRows::addText(Column &col, QStringView text) {
+    quint64 slot = 0;
+    char16_t *to = room(col, size_t(text.size()), slot);
+    if (!to) {
+        addValue(col, QVariant(text.toString()));
+        return;
+    }
+    std::copy(text.utf16(), text.utf16() + text.size(), to);
+    col.used += size_t(text.size());
+    col.kind.push_back(Text);
+    col.slot.push_back(slot);
+}
+
+void NameRows::addText(Column &col, const char *utf8, int bytes) {
+    // Decoded straight into the column's characters (never more of them
+    // than bytes), as QString::fromUtf8 decodes: no string of its own.
+    quint64 slot = 0;
+    char16_t *to = room(col, size_t(bytes), slot);
+    if (!to) {
+        addValue(col, QVariant(QString::fromUtf8(utf8, bytes)));
+        return;
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QChar *begin = reinterpret_cast<QChar *>(to);
+    const size_t length = size_t(decode.appendToBuffer(begin, QByteArrayView(utf8, bytes)) - begin);
+    col.used += length;
+    col.kind.push_back(Text);
+    col.slot.push_back((slot & ~kLengthMask) | length);
+}
+
+void NameRows::addValue(Column &col, const QVariant &v) {
+    quint64 bits = 0;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        col.kind.push_back(Missing);
+        col.slot.push_back(0);
+        return;
+    case QMetaType::LongLong:
+        col.kind.push_back(Whole);
+        col.slot.push_back(quint64(v.toLongLong()));
+        return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        std::memcpy(&bits, &d, sizeof bits);
+        col.kind.push_back(Real);
+        col.slot.push_back(bits);
+        return;
+    }
+    case QMetaType::QString: {
+        // A null text is kept as it is, aside: the buffer gives empty ones.
+        const QString &t = *static_cast<const QString *>(v.constData());
+        if (!t.isNull()) {
+            addText(col, QStringView(t));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    col.kind.push_back(Other);
+    col.slot.push_back(quint64(col.other.size()));
+    col.other.push_back(v);
+}
+
+void NameRows::appendRow(sqlite3_stmt *st) {
+    for (int c = 0; c < width(); ++c) {
+        Column &col = column(c);
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            col.kind.push_back(Whole);
+            col.slot.push_back(quint64(sqlite3_column_int64(st, c)));
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, c);
+            quint64 bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            col.kind.push_back(Real);
+            col.slot.push_back(bits);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            addText(col, text, sqlite3_column_bytes(st, c));
+            break;
+        }
+        case SQLITE_BLOB:
+            addValue(col, QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
+                                              sqlite3_column_bytes(st, c))));
+            break;
+        default:
+            col.kind.push_back(Missing);
+            col.slot.push_back(0);
+        }
+    }
+    m_order.push_back(m_added++);
+}
+
+void NameRows::appendRow(const QVariant *values) {
+    for (int c = 0; c < width(); ++c)
+        addValue(column(c), values[c]);
+    m_order.push_back(m_added++);
+}
+
+void NameRows::moveLastAddedTo(long row) {
+    const int last = m_order.back();
+    m_order.pop_back();
+    m_order.insert(m_order.begin() + row, last);
+}
+
+void NameRows::copyCell(Column &to, const Column &from, int row) {
+    switch (from.kind[size_t(row)]) {
+    case Text:
+        addText(to, textOf(from, row));
+        break;
+    case Other:
+        to.kind.push_back(Other);
+        to.slot.push_back(quint64(to.other.size()));
+        to.other.push_back(from.other[size_t(from.slot[size_t(row)])]);
+        break;
+    default:
+        to.kind.push_back(from.kind[size_t(row)]);
+        to.slot.push_back(from.slot[size_t(row)]);
+    }
+}
+
+std::shared_ptr<NameRows> NameRows::compacted() const {
+    auto rows = std::make_shared<NameRows>();
+    rows->columns = columns;
+    rows->sortedColumn = sortedColumn;
+    rows->reserve(count() + 1);
+    for (const int r : m_order)
+        for (int c = 0; c < width(); ++c)
+            copyCell(rows->m_columns[size_t(c)], m_columns[size_t(c)], r);
+    rows->m_added = int(m_order.size());
+    rows->m_order.resize(m_order.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        rows->m_order[i] = int(i);
+    return rows;
+}
+
+QStringView NameRows::textOf(const Column &col, int row) {
+    static const char16_t none = 0;
+    const quint64 s = col.slot[size_t(row)];
+    const qsizetype length = qsizetype(s & kLengthMask);
+    // Never a view of no characters at all: an empty text stays an empty
+    // text, not a missing one.
+    if (!length)
+        return QStringView(&none, 0);
+    return QStringView(col.pieces[size_t(s >> kPieceShift)].data() + ((s >> kPlaceShift) & kPlaceMask),
+                       length);
+}
+
+QVariant NameRows::stored(int row, int c) const {
+    const Column &col = m_columns[size_t(c)];
+    const quint64 s = col.slot[size_t(row)];
+    switch (col.kind[size_t(row)]) {
+    case Whole:
+        return QVariant(qlonglong(s));
+    case Real: {
+        double d = 0;
+        std::memcpy(&d, &s, sizeof d);
+        return QVariant(d);
+    }
+    case Text:
+        return QVariant(textOf(col, row).toString());
+    case Other:
+        return col.other[size_t(s)];
+    default:
+        return QVariant();
+    }
+}
+
+qint64 NameRows::storedNumber(int row, int c) const {
+    const Column &col = m_columns[size_t(c)];
+    if (col.kind[size_t(row)] == Whole)
+        return qint64(col.slot[size_t(row)]);
+    return stored(row, c).toLongLong();
+}
+
+void NameRows::nameKey(long row, int c, std::string &key) const {
+    const int r = m_order[size_t(row)];
+    const Column &col = m_columns[size_t(c)];
+    if (col.kind[size_t(r)] != Text) {
+        keyOfValue(stored(r, c), key);
+        return;
+    }
+    key.assign(1, '\1');
+    appendPersianNameKey(key, textOf(col, r).toUtf8());
 }

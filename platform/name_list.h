@@ -10,13 +10,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
-#include <QVector>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Database;
+struct sqlite3_stmt;
 
 // The key of a row's name in the order of names: its first 16 bytes kept
 // beside the row (most names differ there), the rest in one buffer.
@@ -30,21 +31,38 @@ struct NameKey {
 class NameRows {
 public:
     QStringList columns;
-    // The cells, row after row as read (one block of memory for all of them:
-    // a hundred thousand rows are not a hundred thousand allocations), and
-    // the rows in their order, when it is not the order read.
-    QVector<QVariant> cells;
-    std::vector<int> order;
     // For rows sorted by a name: that column (a text is found among them by
     // halving, the key of each name looked at made when looked at: keys of
     // a hundred thousand names kept would weigh more than the names).
     int sortedColumn = -1;
 
     int width() const { return int(columns.size()); }
-    long count() const { return width() ? long(cells.size() / width()) : 0; }
-    const QVariant &cell(long row, int column) const {
-        return cells[qsizetype(order.empty() ? row : order[size_t(row)]) * width() + column];
-    }
+    long count() const { return long(m_order.size()); }
+    // The cell as the database gave it (Database::Statement::column).
+    QVariant cell(long row, int column) const { return stored(m_order[size_t(row)], column); }
+    // A cell of a column of whole numbers (a rowid) as a number.
+    qint64 number(long row, int column) const { return storedNumber(m_order[size_t(row)], column); }
+    // The key of a cell's name in the order of names (empty for a missing
+    // name, '\1' and the name's key for a text).
+    void nameKey(long row, int column, std::string &key) const;
+
+    // Adds a row at the end of the list: from a statement's current row, or
+    // from values (width() of them).
+    void appendRow(sqlite3_stmt *statement);
+    void appendRow(const QVariant *values);
+    // Room for `rows` rows, read at once; no more room than the rows take.
+    void reserve(long rows);
+    void shrink();
+    // Puts the rows in the order given: order[i] is the row, as added, that
+    // stands at place i.
+    void setOrder(std::vector<int> order) { m_order = std::move(order); }
+    // Takes the row at `row` out of the list / moves the row added last to
+    // place `row` (its cells stay where they were added).
+    void removeAt(long row) { m_order.erase(m_order.begin() + row); }
+    void moveLastAddedTo(long row);
+    // The rows in their order, without the cells of rows taken out.
+    std::shared_ptr<NameRows> compacted() const;
+
     // The first row whose text in `column` is `text` exactly, else the first
     // whose text is the same name typed with the other yeh or kaf; -1 when
     // none is. `textOf` makes a cell's text as the list shows it.
@@ -53,6 +71,33 @@ public:
     void forgetIndex() { m_index.clear(); }
 
 private:
+    // A hundred thousand names kept as values of their own weigh four times
+    // the names: each column keeps a kind and eight bytes a cell (a whole
+    // number, a real, or where a text stands among the column's characters),
+    // and values of other kinds aside. The characters are kept in pieces of
+    // a fixed size that never move: a list read grows without copies.
+    enum Kind : quint8 { Missing, Whole, Real, Text, Other };
+    struct Column {
+        std::vector<quint8> kind;
+        std::vector<quint64> slot;
+        std::vector<std::vector<char16_t>> pieces;
+        size_t used = 0; // characters used of the last piece
+        std::vector<QVariant> other;
+    };
+    std::vector<Column> m_columns;
+    std::vector<int> m_order; // list place -> row as added
+    int m_added = 0;
+
+    Column &column(int c);
+    static void addText(Column &col, const char *utf8, int bytes);
+    static void addText(Column &col, QStringView text);
+    static char16_t *room(Column &col, size_t characters, quint64 &slot);
+    static void addValue(Column &col, const QVariant &v);
+    static void copyCell(Column &to, const Column &from, int row);
+    QVariant stored(int row, int column) const;
+    qint64 storedNumber(int row, int column) const;
+    static QStringView textOf(const Column &col, int row);
+
     struct Index {
         QHash<QString, int> exact, folded;
     };

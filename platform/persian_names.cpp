@@ -131,10 +131,42 @@ int comparePersianNames(QByteArrayView a, QByteArrayView b) {
 }
 
 namespace {
-// Three bytes, highest first: every weight and every character fits.
+// A number of up to 26 bits in one to five bytes, as UTF-8 writes a
+// character: the bytes of two numbers compare as the numbers do, and a
+// number's bytes never begin another's, so keys made of them compare as the
+// sequences of numbers do. Persian letters and their weights take two
+// bytes, blanks, digits and Latin one.
 void appendKeyPart(std::string &key, quint32 v) {
-    const char part[3] = {char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
-    key.append(part, 3);
+    if (v < 0x80) {
+        key += char(v);
+    } else if (v < 0x800) {
+        const char part[2] = {char(0xC0 | (v >> 6)), char(0x80 | (v & 0x3F))};
+        key.append(part, 2);
+    } else if (v < 0x10000) {
+        const char part[3] = {char(0xE0 | (v >> 12)), char(0x80 | ((v >> 6) & 0x3F)),
+                              char(0x80 | (v & 0x3F))};
+        key.append(part, 3);
+    } else if (v < 0x200000) {
+        const char part[4] = {char(0xF0 | (v >> 18)), char(0x80 | ((v >> 12) & 0x3F)),
+                              char(0x80 | ((v >> 6) & 0x3F)), char(0x80 | (v & 0x3F))};
+        key.append(part, 4);
+    } else {
+        const char part[5] = {char(0xF8 | ((v >> 24) & 0x03)), char(0x80 | ((v >> 18) & 0x3F)),
+                              char(0x80 | ((v >> 12) & 0x3F)), char(0x80 | ((v >> 6) & 0x3F)),
+                              char(0x80 | (v & 0x3F))};
+        key.append(part, 5);
+    }
+}
+
+// A weight as a smaller number of the same order, one and above: the signs
+// below the Arabic block, then the Persian letters, then every other
+// character (weight() gives these three ranges).
+quint32 keyWeight(quint32 w) {
+    if (w < 0x10000)
+        return w + 1; // 1 .. 0x600
+    if (w < 0x200000)
+        return 0x600 + (w - 0x10000); // 0x601 .. 0x630
+    return 0x700 + (w - 0x200000);    // 0x700 .. 0x2006FF
 }
 } // namespace
 
@@ -151,7 +183,7 @@ void appendPersianNameKey(std::string &key, QByteArrayView name) {
     // characters that decide between names of the same weights.
     qsizetype i = 0;
     while (!skipUncounted(name, i))
-        appendKeyPart(key, weight(next(name, i)) + 1);
+        appendKeyPart(key, keyWeight(weight(next(name, i))));
     appendKeyPart(key, 0);
     i = 0;
     while (i < name.size())

@@ -1261,6 +1261,40 @@ private slots:
         QCOMPARE(ka < kb ? -1 : kb < ka ? 1 : 0, order);
     }
 
+    // Keys order names as the comparison does for characters of every
+    // length of their encoding and at the edges of the ranges the order
+    // knows (signs, Persian letters, the rest), bytes that begin no whole
+    // character included: every name of one or two of them against every
+    // other.
+    void nameKeysOrderAsTheComparison() {
+        const QList<QByteArray> chars = [] {
+            QList<QByteArray> c;
+            for (const char32_t u : {0x01u,  0x20u,  0x30u,  0x5Au,   0x61u,   0x7Fu,    0x80u,    0x5FFu,
+                                     0x600u, 0x60Cu, 0x622u, 0x64Au,  0x6A9u,  0x6CCu,   0x6F1u,   0x6FFu,
+                                     0x700u, 0x7FFu, 0x800u, 0x200Cu, 0xFFFFu, 0x10000u, 0x10FFFFu})
+                c << QString::fromUcs4(&u, 1).toUtf8();
+            // A lone continuation byte, a lone lead byte, and the largest
+            // character four bytes can write, past Unicode.
+            c << QByteArray("\x80") << QByteArray("\xFF") << QByteArray("\xF7\xBF\xBF\xBF");
+            return c;
+        }();
+        QList<QByteArray> names = chars;
+        for (const QByteArray &a : chars)
+            for (const QByteArray &b : chars)
+                names << a + b;
+        QList<QByteArray> keys;
+        for (const QByteArray &n : names)
+            keys << persianNameKey(n);
+        const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        for (int i = 0; i < names.size(); ++i)
+            for (int j = 0; j < names.size(); ++j) {
+                const int byKeys = keys[i] < keys[j] ? -1 : keys[j] < keys[i] ? 1 : 0;
+                if (byKeys != sign(comparePersianNames(names[i], names[j])))
+                    QFAIL(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromLatin1(names[i].toHex()),
+                                                                   QString::fromLatin1(names[j].toHex()))));
+            }
+    }
+
     // A list ordered by name follows the alphabet, whichever yeh or kaf a
     // name was typed with; what is stored stays as typed.
     void listOrderedByName() {
@@ -1580,6 +1614,62 @@ private slots:
             ++r;
         }
         QCOMPARE(list->recordCount(), r);
+    }
+
+    // A name list gives every cell as the file holds it, of the same kind:
+    // texts longer than the room kept for names and more names than fit in
+    // one piece of it, empty texts apart from missing ones, whole numbers,
+    // reals and bytes; read afresh and after its own writes mended it.
+    void nameListKeepsCellsAsRead() {
+        TestFolder f;
+        {
+            auto db = Database::open(f.connStr());
+            db->begin();
+            db->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?, 1, ?)"),
+                        {QString(70000, QChar(0x0628)), QString(70000, QChar(0x0645))});
+            for (int i = 0; i < 3000; ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode, Ghaymat) VALUES (?, ?, ?)"),
+                    {QStringLiteral("مصالح ساختمانی شماره %1").arg(i), 5000 + i + (i % 3 ? 0.5 : 0.0),
+                     i % 4 == 0   ? QVariant()
+                     : i % 4 == 1 ? QVariant(QStringLiteral(""))
+                     : i % 4 == 2 ? QVariant(QByteArray("\x00\xff", 2))
+                                  : QVariant(qlonglong(i))});
+            db->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES ('', 2)"));
+            db->execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (NULL, 3)"));
+            db->commit();
+        }
+        const auto same = [](const QVariant &a, const QVariant &b) {
+            return a.typeId() == b.typeId() && a == b &&
+                   (a.typeId() != QMetaType::QString || a.toString().isNull() == b.toString().isNull());
+        };
+        auto list = openSource(f.connStr(),
+                               QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        Recordset &rs = list->recordset();
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                // One row written, the list mended, not read again.
+                StatementLog log(list->database());
+                rs.move(1500);
+                rs.setField(QStringLiteral("kalaname"), QString(50000, QChar(0x067E)));
+                rs.update();
+                list->refresh();
+                QCOMPARE(log.listReads(QStringLiteral("TblKala")), 0);
+            }
+            Database::Statement st(
+                list->database(),
+                QStringLiteral("SELECT * FROM TblKala ORDER BY kalaname COLLATE PERSIAN, kalaid"));
+            long r = 0;
+            while (st.step()) {
+                QVERIFY2(r < list->recordCount(), "fewer rows than the file holds");
+                for (int c = 0; c < st.columnCount(); ++c)
+                    QVERIFY2(
+                        same(rs.value(r, c), st.column(c)),
+                        qPrintable(QStringLiteral("pass %1, row %2, column %3").arg(pass).arg(r).arg(c)));
+                ++r;
+            }
+            QCOMPARE(list->recordCount(), r);
+        }
     }
 
     // A pick list finds a name typed with the other yeh or kaf; a text that
