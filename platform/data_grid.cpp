@@ -78,15 +78,24 @@ public:
                 }
         }
     }
-    void reset()
-    {
+    // The views read the rows anew. throughEmpty first shows them no rows:
+    // the row header keeps an item per row and shrinks item by item, while
+    // it drops all of them at once and makes only the new ones.
+    void reset(bool throughEmpty = false) {
+        if (throughEmpty) {
+            beginResetModel();
+            empty = true;
+            endResetModel();
+            empty = false;
+        }
         beginResetModel();
         bindColumns();
         endResetModel();
     }
+    bool empty = false; // no rows for the moment, while reset() goes through none
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        if (parent.isValid() || !source || !source->isOpen())
+        if (parent.isValid() || empty || !source || !source->isOpen())
             return 0;
         try {
             return static_cast<int>(source->recordset().recordCount());
@@ -384,7 +393,10 @@ void DataGrid::refresh()
     for (int i = 0; i < m_model->columns.size(); ++i)
         widths << columnWidth(i);
     m_syncing = true;
-    m_model->reset();
+    // From a list of two million receipts to a search's few thousand, the
+    // row header would let go of its items one by one: emptied first, it
+    // costs what the new list has, not what the old one had.
+    m_model->reset(m_model->rowCount() < verticalHeader()->count() / 2);
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths[i]);
     fitColumns();
