@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QtMath>
@@ -255,12 +257,62 @@ private:
     mutable QCache<QString, Shaped> m_cache{2048};
 };
 
+// The grid's vertical scroll bar, painted again only when it would look
+// different. A search in a list of two million receipts changes the bar's
+// range at every key while its slider stays the smallest one at the top:
+// painting the bar anew, and what lies under it, cost as much as painting
+// the rows.
+class GridScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderOrientationChange && isVisible() && look() == m_painted)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent *event) override {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What the bar's look follows from its range and value.
+    struct Look {
+        bool known = false;
+        QRect slider;
+        bool empty = false, atMinimum = false, atMaximum = false;
+        bool operator==(const Look &o) const {
+            return known && o.known && slider == o.slider && empty == o.empty && atMinimum == o.atMinimum &&
+                   atMaximum == o.atMaximum;
+        }
+    };
+    Look look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        Look l;
+        l.known = true;
+        l.slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        l.empty = minimum() == maximum();
+        l.atMinimum = value() == minimum();
+        l.atMaximum = value() == maximum();
+        return l;
+    }
+    Look m_painted;
+};
+
 DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m_model(new DataGridModel)
 {
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
     m_model->setParent(this);
     setModel(m_model);
+    auto *bar = new GridScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(bar);
+    // The view listened to the bar it was made with.
+    connect(bar, &QScrollBar::actionTriggered, this, &DataGrid::verticalScrollbarAction);
+    connect(bar, &QScrollBar::valueChanged, this, &DataGrid::verticalScrollbarValueChanged);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,12 +15,14 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -158,6 +160,7 @@ private slots:
     void searchCountsAsTheView();
     void gridAfterTheListChanged_data();
     void gridAfterTheListChanged();
+    void gridOnScreenFollowsItsList();
 };
 
 void TestLargeLists::rowsInTheSourcesOrder_data() {
@@ -730,6 +733,72 @@ void TestLargeLists::gridAfterTheListChanged() {
     QCOMPARE(grid->selectionModel()->selectedRows().size(),
              standard->selectionModel()->selectedRows().size());
     QCOMPARE(grid->grab().toImage(), standard->grab().toImage());
+}
+
+void TestLargeLists::gridOnScreenFollowsItsList() {
+    // What the grid shows on the screen after each change of its list and
+    // each move of its scroll bar is what it paints afresh: the scroll bar
+    // is painted again whenever it would look different.
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    auto list = openSource(f.connStr(), QStringLiteral("select * from QrMain  order  by  id desc"));
+    DataGrid grid(QStringLiteral("Dtg_Main"));
+    grid.addColumn(QStringLiteral("سريال"), QStringLiteral("ID"));
+    grid.addColumn(QStringLiteral("كالا"), QStringLiteral("KalaName"));
+    grid.setDataSource(list.get());
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar *bar = grid.verticalScrollBar();
+    auto search = [&](const char *filter) {
+        return [&, filter] {
+            list->setRecordSource(
+                QStringLiteral("select * from QrMain  %1   order  by  id desc").arg(QLatin1String(filter)));
+            list->refresh();
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> step;
+    } steps[] = {
+        {"whole list", [] {}},
+        {"one goods", search("where Kalaid=1")},
+        {"another goods", search("where Kalaid=2")},
+        {"to its end", [&] { bar->setValue(bar->maximum()); }},
+        {"back to the whole list", search("")},
+        {"a step down", [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"to the middle", [&] { bar->setValue(bar->maximum() / 2); }},
+        {"a page down", [&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"one receipt", search("where ID=700")},
+        {"none", search("where Kalaid=9")},
+        {"the whole list again", search("")},
+        {"a last row", [&] { list->recordset().moveLast(); }},
+        {"taller", [&] { grid.resize(300, 400); }},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        // Shown the way the program's event loop shows it: the layouts put
+        // off, then the paint.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
+        const QImage painted = grid.grab().toImage().convertToFormat(shown.format());
+        if (shown != painted)
+            QFAIL(qPrintable(QStringLiteral("after \"%1\" the screen shows other than the grid paints")
+                                 .arg(QLatin1String(s.name))));
+        // The rows in sight are where the scroll bar says (at the end the
+        // last row is shown whole, a part of the one above it over it).
+        if (grid.model()->rowCount() > 0) {
+            const int top = grid.verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                ? bar->value()
+                                : bar->value() / grid.rowHeight(0);
+            if (grid.rowAt(0) != top && !(bar->value() == bar->maximum() && grid.rowAt(0) == top - 1))
+                QFAIL(qPrintable(QStringLiteral("after \"%1\" row %2 is at the top, the scroll bar says %3")
+                                     .arg(QLatin1String(s.name))
+                                     .arg(grid.rowAt(0))
+                                     .arg(top)));
+        }
+    }
 }
 
 QTEST_MAIN(TestLargeLists)
