@@ -6,6 +6,7 @@
 #include "platform/seams.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <utility>
 
@@ -22,7 +23,8 @@ const QString kRowIdColumn = QStringLiteral("__rowid__");
 
 // One piece of a SQL text at its outermost level, outside parentheses,
 // quotes and comments: a word (a keyword or a name, without its quotes) or a
-// sign. A parenthesised part shows as the one piece "(".
+// sign. A parenthesised part shows as the one piece "(" (with allDepths,
+// every piece inside is there too, and its ")").
 struct Piece {
     QString text;
     qsizetype at = 0;    // where the piece begins in the text
@@ -30,7 +32,7 @@ struct Piece {
     bool quoted = false; // a name in quotes: never a keyword
 };
 
-QList<Piece> outerPieces(const QString &sql) {
+QList<Piece> outerPieces(const QString &sql, bool allDepths = false) {
     QList<Piece> out;
     int depth = 0;
     const qsizetype n = sql.size();
@@ -64,27 +66,29 @@ QList<Piece> outerPieces(const QString &sql) {
                 text += sql[j];
             }
             // A string is a value, a quoted name is a word.
-            if (depth == 0)
+            if (depth == 0 || allDepths)
                 out.append({text, i, c != QLatin1Char('\''), true});
             i = j + 1;
         } else if (c == QLatin1Char('(')) {
-            if (depth == 0)
+            if (depth == 0 || allDepths)
                 out.append({QStringLiteral("("), i, false, false});
             ++depth;
             ++i;
         } else if (c == QLatin1Char(')')) {
             if (depth > 0)
                 --depth;
+            if (allDepths)
+                out.append({QStringLiteral(")"), i, false, false});
             ++i;
         } else if (isWordChar(c)) {
             qsizetype j = i;
             while (j < n && isWordChar(sql[j]))
                 ++j;
-            if (depth == 0)
+            if (depth == 0 || allDepths)
                 out.append({sql.mid(i, j - i), i, true, false});
             i = j;
         } else {
-            if (depth == 0)
+            if (depth == 0 || allDepths)
                 out.append({QString(c), i, false, false});
             ++i;
         }
@@ -188,6 +192,28 @@ QString viewSql(Database &db, const QString &view) {
         .toString();
 }
 
+// One item of a view's column list, "[q.]column [[AS] name]" or any other
+// expression with or without a name: the name the item gives its column
+// (empty when the view would make one up), and in *column the column of
+// the view's table it shows as it is (empty for any other expression).
+QString itemNames(const QList<Piece> &item, const QString &table, const QString &alias, QString *column) {
+    QString shown;
+    qsizetype exprEnd = item.size();
+    if (item.size() >= 2 && item.last().word &&
+        (item.size() == 2 || isKeyword(item, int(item.size()) - 2, "as") || item[item.size() - 2].word)) {
+        shown = item.last().text;
+        exprEnd = item.size() - (isKeyword(item, int(item.size()) - 2, "as") ? 2 : 1);
+    }
+    const QList<Piece> expr = item.mid(0, exprEnd);
+    column->clear();
+    if (expr.size() == 1 && expr[0].word)
+        *column = expr[0].text;
+    else if (expr.size() == 3 && expr[0].word && expr[1].text == QLatin1String(".") && expr[2].word &&
+             (sameName(expr[0].text, alias) || sameName(expr[0].text, table)))
+        *column = expr[2].text;
+    return shown.isEmpty() ? *column : shown;
+}
+
 // True when name is a column of the view that carries the integer key of
 // the one table the view reads, row for row: a view "SELECT ..., t.id AS ID,
 // ... FROM t [WHERE ...]" has one row per row of t, and ID is unique among
@@ -242,23 +268,8 @@ bool isViewKey(Database &db, const QString &view, const QString &name) {
                 return true;
             continue;
         }
-        // The name the item gives its column.
-        QString shown;
-        qsizetype exprEnd = item.size();
-        if (item.size() >= 2 && item.last().word &&
-            (item.size() == 2 || isKeyword(item, int(item.size()) - 2, "as") || item[item.size() - 2].word)) {
-            shown = item.last().text;
-            exprEnd = item.size() - (isKeyword(item, int(item.size()) - 2, "as") ? 2 : 1);
-        }
-        const QList<Piece> expr = item.mid(0, exprEnd);
         QString column;
-        if (expr.size() == 1 && expr[0].word)
-            column = expr[0].text;
-        else if (expr.size() == 3 && expr[0].word && expr[1].text == QLatin1String(".") && expr[2].word &&
-                 (sameName(expr[0].text, alias) || sameName(expr[0].text, table)))
-            column = expr[2].text;
-        if (shown.isEmpty())
-            shown = column;
+        const QString shown = itemNames(item, table, alias, &column);
         if (!sameName(shown, name))
             continue;
         // The first column of that name decides.
@@ -303,6 +314,104 @@ QString wholeTableOfView(Database &db, const QString &view) {
         db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
     return type.toString() == QLatin1String("table") ? table : QString();
 }
+
+// The columns of a view over all rows of one table (wholeTableOfView) that
+// show a column of that table as it is, under its own name ("m.Kalaid AS
+// Kalaid"), by their names in lower case: a filter on these alone picks the
+// same rows from the table as from the view. Empty when the view's column
+// list cannot be read that plainly (a star, names given after the view's
+// name, a name given twice).
+QSet<QString> passedThroughColumns(Database &db, const QString &view, const QString &table) {
+    const QList<Piece> p = outerPieces(viewSql(db, view));
+    int select = -1, from = -1;
+    for (int i = 0; i < p.size() && from < 0; ++i) {
+        if (select < 0 && isKeyword(p, i, "select")) {
+            for (int k = 0; k < i; ++k)
+                if (p[k].text == QLatin1String("("))
+                    return {};
+            select = i;
+        } else if (select >= 0 && isKeyword(p, i, "from")) {
+            from = i;
+        }
+    }
+    if (select < 0 || from < 0 || from + 1 >= p.size() || !sameName(p[from + 1].text, table))
+        return {};
+    QString alias = table;
+    int i = from + 2;
+    if (isKeyword(p, i, "as"))
+        ++i;
+    if (i < p.size() && p[i].word)
+        alias = p[i].text;
+    QSet<QString> columns;
+    {
+        Database::Statement st(db, QStringLiteral("PRAGMA table_info(\"%1\")")
+                                       .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        while (st.step())
+            columns.insert(st.column(1).toString().toLower());
+    }
+    QSet<QString> passed, shownNames;
+    int start = select + 1;
+    for (int end = start; end <= from; ++end) {
+        if (end < from && p[end].text != QLatin1String(","))
+            continue;
+        const QList<Piece> item = p.mid(start, end - start);
+        start = end + 1;
+        if (item.isEmpty() || item.last().text == QLatin1String("*"))
+            return {};
+        QString column;
+        const QString shown = itemNames(item, table, alias, &column).toLower();
+        if (shown.isEmpty())
+            continue;
+        // A name the view shows twice is left to the view to tell apart.
+        if (shownNames.contains(shown)) {
+            passed.remove(shown);
+            continue;
+        }
+        shownNames.insert(shown);
+        if (sameName(column, shown) && columns.contains(shown))
+            passed.insert(shown);
+    }
+    return passed;
+}
+
+// True when a filter (the text after WHERE) compares only the columns named,
+// numbers and strings, with the plain operators: it reads the same on a
+// view's table as on the view. A function, a subquery, a parameter, a
+// qualified or quoted name or any other word says no.
+bool filterOnlyOn(const QString &filter, const QSet<QString> &names) {
+    const QList<Piece> p = outerPieces(filter, true);
+    if (p.isEmpty())
+        return false;
+    static const QStringList keywords = {
+        QStringLiteral("and"),     QStringLiteral("or"),   QStringLiteral("not"),
+        QStringLiteral("is"),      QStringLiteral("null"), QStringLiteral("in"),
+        QStringLiteral("between"), QStringLiteral("like"), QStringLiteral("glob")};
+    static const QString signs = QStringLiteral("=<>!+-*/%|&~,()");
+    for (int i = 0; i < p.size(); ++i) {
+        const Piece &x = p[i];
+        const bool number = x.word && !x.quoted && x.text.front().isDigit();
+        if (x.quoted) {
+            if (x.word) // a quoted name
+                return false;
+        } else if (number) {
+        } else if (x.word) {
+            if (keywords.contains(x.text.toLower()))
+                continue;
+            if (!names.contains(x.text.toLower()) ||
+                (i + 1 < p.size() && p[i + 1].text == QLatin1String("(")))
+                return false;
+        } else if (x.text == QLatin1String(".")) {
+            // Only within a number ("2.5"), never after a name.
+            const bool afterNumber =
+                i > 0 && p[i - 1].word && !p[i - 1].quoted && p[i - 1].text.front().isDigit();
+            if (!afterNumber)
+                return false;
+        } else if (x.text.size() != 1 || !signs.contains(x.text)) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- DataControl
@@ -330,6 +439,7 @@ void DataControl::parseSource() {
     m_unordered.clear();
     m_keyName.clear();
     m_wholeTable.clear();
+    m_countStatement.clear();
     m_keyDescending = false;
     // Counting needs no order: without it the database counts from an index
     // and never reads the rows themselves.
@@ -368,7 +478,8 @@ void DataControl::parseSource() {
     struct Facts {
         QString type;
         bool keyed = false;
-        QString whole; // the table the name shows one row for each of, all of them
+        QString whole;        // the table the name shows one row for each of, all of them
+        QSet<QString> passed; // the view's columns that are its table's as they are
     };
     static QHash<QString, Facts> learnt;
     const QString key = database().layoutStamp() + QLatin1Char('\n') + table.toLower() + QLatin1Char('\n') +
@@ -389,6 +500,8 @@ void DataControl::parseSource() {
             f.whole = table;
         else if (f.type == QLatin1String("view"))
             f.whole = wholeTableOfView(database(), table);
+        if (f.type == QLatin1String("view") && !f.whole.isEmpty())
+            f.passed = passedThroughColumns(database(), table, f.whole);
         if (learnt.size() >= 256)
             learnt.clear();
         it = learnt.insert(key, f);
@@ -399,6 +512,21 @@ void DataControl::parseSource() {
                                              QRegularExpression::CaseInsensitiveOption);
     if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !m.captured(3).contains(filtered))
         m_wholeTable = it->whole;
+    // A filter on columns that such a view shows as its table has them picks
+    // the same rows from the table: counted there, without a step through
+    // the view for every row (a search of a tenth of two million receipts).
+    if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !it->passed.isEmpty()) {
+        const QList<Piece> q = outerPieces(shape.unordered);
+        if (q.size() > 5 && isKeyword(q, 0, "select") && q[1].text == QLatin1String("*") && !q[1].quoted &&
+            isKeyword(q, 2, "from") && q[3].word && sameName(q[3].text, table) && isKeyword(q, 4, "where")) {
+            const QString filter = shape.unordered.mid(q[4].at + 5);
+            if (filterOnlyOn(filter, it->passed))
+                m_countStatement =
+                    QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ")
+                        .arg(QString(it->whole).replace(QLatin1Char('"'), QLatin1String("\"\""))) +
+                    filter;
+        }
+    }
     if (it->type == QLatin1String("table")) {
         m_table = table;
         m_keyedSelect =
@@ -555,7 +683,9 @@ long Recordset::recordCount() {
     if (m_count < 0 && !m_owner.m_nameColumn.isEmpty())
         loadNames();
     if (m_count < 0)
-        m_count = long(m_owner.database().countRows(m_owner.m_countSource, m_owner.m_wholeTable));
+        m_count = long(m_owner.m_countStatement.isEmpty()
+                           ? m_owner.database().countRows(m_owner.m_countSource, m_owner.m_wholeTable)
+                           : m_owner.database().countBy(m_owner.m_countStatement));
     return m_count;
 }
 

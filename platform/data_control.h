@@ -187,6 +187,8 @@ private:
     // count), and for a source ordered by a unique key of its rows, that
     // source without its order, the key's name and its direction.
     QString m_countSource;
+    // A statement that counts the same rows more directly; empty when none.
+    QString m_countStatement;
     QString m_unordered;
     QString m_keyName;
     bool m_keyDescending = false;

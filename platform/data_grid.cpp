@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QtMath>
@@ -78,15 +80,24 @@ public:
                 }
         }
     }
-    void reset()
-    {
+    // The views read the rows anew. throughEmpty first shows them no rows:
+    // the row header keeps an item per row and shrinks item by item, while
+    // it drops all of them at once and makes only the new ones.
+    void reset(bool throughEmpty = false) {
+        if (throughEmpty) {
+            beginResetModel();
+            empty = true;
+            endResetModel();
+            empty = false;
+        }
         beginResetModel();
         bindColumns();
         endResetModel();
     }
+    bool empty = false; // no rows for the moment, while reset() goes through none
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        if (parent.isValid() || !source || !source->isOpen())
+        if (parent.isValid() || empty || !source || !source->isOpen())
             return 0;
         try {
             return static_cast<int>(source->recordset().recordCount());
@@ -246,12 +257,62 @@ private:
     mutable QCache<QString, Shaped> m_cache{2048};
 };
 
+// The grid's vertical scroll bar, painted again only when it would look
+// different. A search in a list of two million receipts changes the bar's
+// range at every key while its slider stays the smallest one at the top:
+// painting the bar anew, and what lies under it, cost as much as painting
+// the rows.
+class GridScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderOrientationChange && isVisible() && look() == m_painted)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent *event) override {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What the bar's look follows from its range and value.
+    struct Look {
+        bool known = false;
+        QRect slider;
+        bool empty = false, atMinimum = false, atMaximum = false;
+        bool operator==(const Look &o) const {
+            return known && o.known && slider == o.slider && empty == o.empty && atMinimum == o.atMinimum &&
+                   atMaximum == o.atMaximum;
+        }
+    };
+    Look look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        Look l;
+        l.known = true;
+        l.slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        l.empty = minimum() == maximum();
+        l.atMinimum = value() == minimum();
+        l.atMaximum = value() == maximum();
+        return l;
+    }
+    Look m_painted;
+};
+
 DataGrid::DataGrid(const QString &name, QWidget *parent) : QTableView(parent), m_model(new DataGridModel)
 {
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
     m_model->setParent(this);
     setModel(m_model);
+    auto *bar = new GridScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(bar);
+    // The view listened to the bar it was made with.
+    connect(bar, &QScrollBar::actionTriggered, this, &DataGrid::verticalScrollbarAction);
+    connect(bar, &QScrollBar::valueChanged, this, &DataGrid::verticalScrollbarValueChanged);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -384,7 +445,10 @@ void DataGrid::refresh()
     for (int i = 0; i < m_model->columns.size(); ++i)
         widths << columnWidth(i);
     m_syncing = true;
-    m_model->reset();
+    // From a list of two million receipts to a search's few thousand, the
+    // row header would let go of its items one by one: emptied first, it
+    // costs what the new list has, not what the old one had.
+    m_model->reset(m_model->rowCount() < verticalHeader()->count() / 2);
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths[i]);
     fitColumns();

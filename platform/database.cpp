@@ -415,6 +415,14 @@ QString Database::outsideStamp() {
 }
 
 qint64 Database::countRows(const QString &select, const QString &wholeOf) {
+    return counted(select, QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')'), wholeOf);
+}
+
+qint64 Database::countBy(const QString &countStatement) {
+    return counted(countStatement, countStatement, QString());
+}
+
+qint64 Database::counted(const QString &select, const QString &countStatement, const QString &wholeOf) {
     // Inside a transaction the count may be of rows that a rollback takes
     // away again: counted, never remembered.
     const bool remember = sqlite3_get_autocommit(handle()) != 0;
@@ -424,8 +432,7 @@ qint64 Database::countRows(const QString &select, const QString &wholeOf) {
         if (it != m_counts.constEnd())
             return it.value();
     }
-    const qint64 n =
-        scalar(QStringLiteral("SELECT count(*) FROM (") + select + QLatin1Char(')')).toLongLong();
+    const qint64 n = scalar(countStatement).toLongLong();
     if (remember) {
         if (m_counts.size() >= 64) {
             m_counts.clear();

@@ -110,6 +110,10 @@ public:
     // kept current through this program's own writes noted below, so a list
     // of millions of receipts is not counted again after every save.
     qint64 countRows(const QString &select, const QString &wholeOf = QString());
+    // The same for a statement that counts by itself ("SELECT count(*) FROM
+    // t WHERE ..."), remembered as the count of a filtered list is: the
+    // engine steps through fewer tables than for the count of a SELECT.
+    qint64 countBy(const QString &countStatement);
 
     // Tells the remembered counts of a write just made on this connection:
     // `changed` rows of `table` written by one statement, which added
@@ -190,6 +194,8 @@ private:
     };
     Stamp stamp();
     void closeHandle();
+    // A count remembered under select, made by countStatement when not known.
+    qint64 counted(const QString &select, const QString &countStatement, const QString &wholeOf);
 
     QString m_file;
     QString m_password;

@@ -11,13 +11,18 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -52,6 +57,11 @@ QList<qint64> column(TestFolder &f, const QString &sql) {
     while (st.step())
         ids << st.column(0).toLongLong();
     return ids;
+}
+
+// The ids of a receipt list's source, in its order.
+QString shapeless(const QString &source) {
+    return QString(source).replace(QStringLiteral("select * from"), QStringLiteral("SELECT ID FROM"));
 }
 
 // The places of a list read in one order of visits.
@@ -146,6 +156,11 @@ private slots:
     void gapsFollowWrites();
     void oldPageSizeStillOpens();
     void gridPaintsAsTheStandardWay();
+    void searchCountsAsTheView_data();
+    void searchCountsAsTheView();
+    void gridAfterTheListChanged_data();
+    void gridAfterTheListChanged();
+    void gridOnScreenFollowsItsList();
 };
 
 void TestLargeLists::rowsInTheSourcesOrder_data() {
@@ -562,6 +577,227 @@ void TestLargeLists::gridPaintsAsTheStandardWay() {
         const QImage plain = grid.grab().toImage();
         grid.setItemDelegate(own);
         QCOMPARE(cached, plain);
+    }
+}
+
+void TestLargeLists::searchCountsAsTheView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("onTable"); // counted on the view's table
+    struct Case {
+        const char *name, *view, *filter;
+        bool onTable;
+    };
+    const Case cases[] = {
+        // Columns the receipt view shows as the receipts table has them.
+        {"goods", "QrMain", "Kalaid=2", true},
+        {"goods, spaced, lower case", "QrMain", "kalaid = 2", true},
+        {"open receipts of a goods", "QrMain", "Kalaid=2 and Compelet=0", true},
+        {"days between", "QrMain", "Tarikh between 14030105 and 14030110", true},
+        {"plates in a list", "QrMain", "Khodroid in (1000005, 1000010, 1000015)", true},
+        {"either", "QrMain", "Kalaid=2 or Compelet=0", true},
+        {"weight with a fraction", "QrMain", "Firstw > 100.5", true},
+        {"plate letter", "QrMain", "Khodroharf = 'ب'", true},
+        // Columns the view computes: counted through the view.
+        {"goods name", "QrMain", "KalaName='شن'", false},
+        {"date text", "QrMain", "StrTarikh='1403/01/05'", false},
+        {"plate text", "QrMain", "pelak like '10%'", false},
+        {"net weight", "QrMain", "NetW > 5000", false},
+        {"goods and its name", "QrMain", "Kalaid=2 and KalaName='شن'", false},
+        // Anything else the filter says is left to the view.
+        {"a function", "QrMain", "abs(Kalaid)=2", false},
+        {"a subquery", "QrMain", "Kalaid in (select kalaid from TblKala where kalaname='شن')", false},
+        {"a qualified name", "QrMain", "QrMain.Kalaid=2", false},
+        {"a quoted name", "QrMain", "\"Kalaid\"=2", false},
+        // Views whose column is not the table's column of that name, or
+        // that do not show every row.
+        {"names swapped", "Swapped", "Kalaid=1", false},
+        {"a name given twice", "Twice", "Kalaid=1", false},
+        {"names after the view's name", "Renamed", "Kalaid=1", false},
+        {"completed only", "Completed", "Kalaid=2", false},
+        {"every column", "Everything", "Kalaid=2", false},
+    };
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << QString::fromUtf8(c.view) << QString::fromUtf8(c.filter) << c.onTable;
+}
+
+void TestLargeLists::searchCountsAsTheView() {
+    // A search counts on the receipts table when that finds the same rows;
+    // the count is the view's in every case.
+    QFETCH(QString, view);
+    QFETCH(QString, filter);
+    QFETCH(bool, onTable);
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    f.exec(QStringLiteral("CREATE VIEW Swapped AS SELECT m.id AS ID, m.Moshtariid AS Kalaid, m.Kalaid AS "
+                          "Moshtariid FROM TblMain m"));
+    f.exec(QStringLiteral(
+        "CREATE VIEW Twice AS SELECT m.id AS ID, m.Moshtariid AS Kalaid, m.Kalaid AS Kalaid FROM TblMain m"));
+    f.exec(QStringLiteral("CREATE VIEW Renamed (ID, Kalaid) AS SELECT m.id, m.Moshtariid FROM TblMain m"));
+    f.exec(QStringLiteral("CREATE VIEW Completed AS SELECT m.id AS ID, m.Kalaid AS Kalaid FROM TblMain m "
+                          "WHERE m.Compelet = 1"));
+    f.exec(QStringLiteral("CREATE VIEW Everything AS SELECT * FROM TblMain"));
+    const long expected =
+        long(f.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(view, filter)).toLongLong());
+    const QList<qint64> ids =
+        column(f, QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID DESC").arg(view, filter));
+
+    DataControl list;
+    list.setConnectionString(f.connStr());
+    SqlTrace trace(list.database());
+    list.setRecordSource(
+        QStringLiteral("select * from %1  where %2   order  by  id desc  ").arg(view, filter));
+    list.refresh();
+    QVERIFY(expected > DataControl::BlockSize); // else the first block tells the count
+    QCOMPARE(list.recordCount(), expected);
+    const QStringList counts = trace.with(QStringLiteral("count("));
+    QCOMPARE(counts.size(), 1);
+    QCOMPARE(!counts.first().contains(view, Qt::CaseInsensitive), onTable);
+    // The rows are the view's.
+    QList<qint64> shown;
+    for (long r = 0; r < expected; ++r)
+        shown << list.recordset().value(r, 0).toLongLong();
+    QCOMPARE(shown, ids);
+}
+
+void TestLargeLists::gridAfterTheListChanged_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("deleteOne");
+    QTest::addColumn<bool>("emptiedOnTheWay"); // the row header let go of all its rows first
+    const QString whole = QStringLiteral("select * from QrMain  order  by  id desc");
+    const QString goods = QStringLiteral("select * from QrMain  where Kalaid=2   order  by  id desc");
+    const QString one = QStringLiteral("select * from QrMain  where ID=700   order  by  id desc");
+    const QString none = QStringLiteral("select * from QrMain  where Kalaid=9   order  by  id desc");
+    QTest::newRow("whole list to a goods") << whole << goods << false << true;
+    QTest::newRow("whole list to one receipt") << whole << one << false << true;
+    QTest::newRow("whole list to none") << whole << none << false << false;
+    QTest::newRow("a goods to the whole list") << goods << whole << false << false;
+    QTest::newRow("none to the whole list") << none << whole << false << false;
+    // A save or a delete must not make the header anew for every row.
+    QTest::newRow("whole list, one deleted") << whole << whole << true << false;
+    QTest::newRow("whole list read again") << whole << whole << false << false;
+}
+
+void TestLargeLists::gridAfterTheListChanged() {
+    // The grid after its list changed shows what a grid opened on the new
+    // list shows: its rows, the first one current and in sight.
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, deleteOne);
+    QFETCH(bool, emptiedOnTheWay);
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    auto makeGrid = [](DataControl *source) {
+        auto grid = std::make_unique<DataGrid>(QStringLiteral("Dtg_Main"));
+        grid->addColumn(QStringLiteral("سريال"), QStringLiteral("ID"));
+        grid->addColumn(QStringLiteral("كالا"), QStringLiteral("KalaName"));
+        grid->addColumn(QStringLiteral("توزين اول"), QStringLiteral("Firstw"), QStringLiteral("#,##0"));
+        grid->setDataSource(source);
+        grid->resize(500, 300);
+        grid->show();
+        return grid;
+    };
+    auto list = openSource(f.connStr(), before);
+    auto grid = makeGrid(list.get());
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    // Somewhere down the list first.
+    if (list->recordCount() > 40) {
+        list->recordset().move(list->recordCount() - 20);
+        grid->scrollToBottom();
+    }
+    if (deleteOne)
+        f.exec(QStringLiteral("DELETE FROM TblMain WHERE id = 1000"));
+    QSignalSpy counts(grid->verticalHeader(), &QHeaderView::sectionCountChanged);
+    list->setRecordSource(after);
+    list->refresh();
+
+    const long rows = list->recordCount();
+    QCOMPARE(rows, long(column(f, shapeless(after)).size()));
+    QCOMPARE(grid->model()->rowCount(), int(rows));
+    QCOMPARE(grid->verticalHeader()->count(), int(rows));
+    bool emptied = false;
+    for (int i = 0; i + 1 < counts.size(); ++i)
+        emptied = emptied || (counts[i][1].toInt() == 0 && counts[i + 1][1].toInt() > 0);
+    QCOMPARE(emptied, emptiedOnTheWay);
+
+    auto fresh = openSource(f.connStr(), after);
+    auto standard = makeGrid(fresh.get());
+    QVERIFY(QTest::qWaitForWindowExposed(standard.get()));
+    // The layouts the views put off to the event loop (a scroll bar shown
+    // or hidden).
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->verticalScrollBar()->maximum(), standard->verticalScrollBar()->maximum());
+    QCOMPARE(grid->verticalScrollBar()->value(), standard->verticalScrollBar()->value());
+    QCOMPARE(grid->currentIndex().row(), standard->currentIndex().row());
+    QCOMPARE(grid->selectionModel()->selectedRows().size(),
+             standard->selectionModel()->selectedRows().size());
+    QCOMPARE(grid->grab().toImage(), standard->grab().toImage());
+}
+
+void TestLargeLists::gridOnScreenFollowsItsList() {
+    // What the grid shows on the screen after each change of its list and
+    // each move of its scroll bar is what it paints afresh: the scroll bar
+    // is painted again whenever it would look different.
+    TestFolder f;
+    addReceipts(f, kReceipts);
+    auto list = openSource(f.connStr(), QStringLiteral("select * from QrMain  order  by  id desc"));
+    DataGrid grid(QStringLiteral("Dtg_Main"));
+    grid.addColumn(QStringLiteral("سريال"), QStringLiteral("ID"));
+    grid.addColumn(QStringLiteral("كالا"), QStringLiteral("KalaName"));
+    grid.setDataSource(list.get());
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar *bar = grid.verticalScrollBar();
+    auto search = [&](const char *filter) {
+        return [&, filter] {
+            list->setRecordSource(
+                QStringLiteral("select * from QrMain  %1   order  by  id desc").arg(QLatin1String(filter)));
+            list->refresh();
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> step;
+    } steps[] = {
+        {"whole list", [] {}},
+        {"one goods", search("where Kalaid=1")},
+        {"another goods", search("where Kalaid=2")},
+        {"to its end", [&] { bar->setValue(bar->maximum()); }},
+        {"back to the whole list", search("")},
+        {"a step down", [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"to the middle", [&] { bar->setValue(bar->maximum() / 2); }},
+        {"a page down", [&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"one receipt", search("where ID=700")},
+        {"none", search("where Kalaid=9")},
+        {"the whole list again", search("")},
+        {"a last row", [&] { list->recordset().moveLast(); }},
+        {"taller", [&] { grid.resize(300, 400); }},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        // Shown the way the program's event loop shows it: the layouts put
+        // off, then the paint.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
+        const QImage painted = grid.grab().toImage().convertToFormat(shown.format());
+        if (shown != painted)
+            QFAIL(qPrintable(QStringLiteral("after \"%1\" the screen shows other than the grid paints")
+                                 .arg(QLatin1String(s.name))));
+        // The rows in sight are where the scroll bar says (at the end the
+        // last row is shown whole, a part of the one above it over it).
+        if (grid.model()->rowCount() > 0) {
+            const int top = grid.verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                ? bar->value()
+                                : bar->value() / grid.rowHeight(0);
+            if (grid.rowAt(0) != top && !(bar->value() == bar->maximum() && grid.rowAt(0) == top - 1))
+                QFAIL(qPrintable(QStringLiteral("after \"%1\" row %2 is at the top, the scroll bar says %3")
+                                     .arg(QLatin1String(s.name))
+                                     .arg(grid.rowAt(0))
+                                     .arg(top)));
+        }
     }
 }
 
