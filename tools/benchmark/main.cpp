@@ -22,6 +22,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "platform/seams.h"
+#include "platform/station_style.h"
 #include "station/common/number_words.h"
 #include "station/common/shamsi.h"
 #include "station/data_files.h"
@@ -1284,6 +1285,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installInterfaceFont();
+    installStationStyle();
     seam::testing::enable();
     registerStationWindows();
 
