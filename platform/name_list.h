@@ -67,8 +67,6 @@ public:
     // whose text is the same name typed with the other yeh or kaf; -1 when
     // none is. `textOf` makes a cell's text as the list shows it.
     int rowOfText(int column, const QString &text, QString (*textOf)(const QVariant &)) const;
-    // Drops what rowOfText made of the rows: for a copy whose rows changed.
-    void forgetIndex() { m_index.clear(); }
 
 private:
     // A hundred thousand names kept as values of their own weigh four times
