@@ -23,6 +23,15 @@
 namespace {
 const char *const kEndChild = "--end-program-child";
 
+// An object whose handler fails for every user event.
+struct FailingHandler : QObject {
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("handler failed");
+        return QObject::event(e);
+    }
+};
+
 void say(const char *line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -100,13 +109,7 @@ private slots:
 // shown once the event loop runs again, never inside the delivery of the
 // failed event; failures caught before then make one message.
 void TestProgram::failureInHandlerShownFromTheLoop() {
-    struct Failing : QObject {
-        bool event(QEvent *e) override {
-            if (e->type() == QEvent::User)
-                throw std::runtime_error("handler failed");
-            return QObject::event(e);
-        }
-    } failing;
+    FailingHandler failing;
     QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
     QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
     QEvent first(QEvent::User), second(QEvent::User);
@@ -130,13 +133,7 @@ void TestProgram::failureInHandlerShownFromTheLoop() {
 // again, the events its box lets through) never open a second message on top
 // of it: one message at a time. A failure after the box is closed is shown.
 void TestProgram::failuresWhileTheMessageIsOpenMakeNoSecond() {
-    struct Failing : QObject {
-        bool event(QEvent *e) override {
-            if (e->type() == QEvent::User)
-                throw std::runtime_error("handler failed");
-            return QObject::event(e);
-        }
-    } failing;
+    FailingHandler failing;
     QTest::ignoreMessage(QtWarningMsg, "unhandled failure: handler failed");
     QEvent first(QEvent::User);
     QCoreApplication::sendEvent(&failing, &first);
