@@ -9,7 +9,8 @@
 #include <QListView>
 
 namespace {
-QString valueText(const QVariant &v) {
+QString valueText(const QVariant &v)
+{
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double) {
@@ -43,9 +44,7 @@ public:
     QString bound(int row) const {
         return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->cell(row, m_bound)) : QString();
     }
-    int rowOfText(const QString &text) const {
-        return size() ? m_rows->rowOfText(m_list, text, valueText) : -1;
-    }
+    int rowOfText(const QString &text) const { return size() ? m_rows->rowOfText(m_list, text, valueText) : -1; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : size();
@@ -64,13 +63,15 @@ private:
 
 QString DataCombo::textAt(int row) const { return m_model->text(row); }
 
-int DataCombo::rowOfText(const QString &text) const {
+int DataCombo::rowOfText(const QString &text) const
+{
     // The row of exactly that text first; else the first row whose text is
     // the same name typed with the other yeh or kaf.
     return m_model->rowOfText(text);
 }
 
-DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent) {
+DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QComboBox(parent)
+{
     setObjectName(name);
     setLayoutDirection(Qt::RightToLeft);
     m_model = new NameListModel(this);
@@ -88,7 +89,8 @@ DataCombo::DataCombo(const QString &name, Style style, QWidget *parent) : QCombo
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DataCombo::onIndex);
 }
 
-void DataCombo::setRowSource(DataControl *source) {
+void DataCombo::setRowSource(DataControl *source)
+{
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
@@ -96,7 +98,8 @@ void DataCombo::setRowSource(DataControl *source) {
         connect(m_source, &DataControl::refreshed, this, &DataCombo::onSourceRefreshed);
 }
 
-void DataCombo::onSourceRefreshed() {
+void DataCombo::onSourceRefreshed()
+{
     // A refresh that failed (the file busy past its wait, a table gone)
     // leaves its source closed: the list keeps the rows it showed and its
     // choice, rather than being emptied under the operator.
@@ -112,7 +115,8 @@ void DataCombo::onSourceRefreshed() {
     }
 }
 
-QString DataCombo::text() const {
+QString DataCombo::text() const
+{
     if (isEditable())
         return currentText();
     return textAt(m_chosen);
@@ -120,7 +124,8 @@ QString DataCombo::text() const {
 
 QString DataCombo::boundText() const { return m_model->bound(m_chosen); }
 
-void DataCombo::setText(const QString &text) {
+void DataCombo::setText(const QString &text)
+{
     const int i = rowOfText(text);
     if (isEditable()) {
         if (currentText() == text) {
@@ -138,7 +143,8 @@ void DataCombo::setText(const QString &text) {
     }
 }
 
-void DataCombo::reload() {
+void DataCombo::reload()
+{
     // The rows are read aside and swapped in only when all of them were
     // read: a failure part way leaves the list, its items and its choice
     // as they were.
@@ -187,7 +193,8 @@ void DataCombo::reload() {
     m_loading = false;
 }
 
-void DataCombo::refresh() {
+void DataCombo::refresh()
+{
     const QString shown = text();
     reload();
     m_loading = true;
@@ -206,7 +213,8 @@ void DataCombo::refresh() {
     }
 }
 
-void DataCombo::onEditText(const QString &text) {
+void DataCombo::onEditText(const QString &text)
+{
     if (m_loading)
         return;
     // A row picked from the list keeps its own index, even when an earlier
@@ -220,7 +228,8 @@ void DataCombo::onEditText(const QString &text) {
     }
 }
 
-void DataCombo::onIndex(int index) {
+void DataCombo::onIndex(int index)
+{
     if (m_loading)
         return;
     m_chosen = index;

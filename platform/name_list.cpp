@@ -171,6 +171,7 @@ void sortByKeys(Read &r, int id) {
         if (c != 0)
             return c < 0;
         if (id >= 0) {
+            // The rows still stand in the order read: a key's row is its place.
             const qint64 ia = rows.number(a.row, id), ib = rows.number(b.row, id);
             if (ia != ib)
                 return ia < ib;
