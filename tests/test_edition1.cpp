@@ -160,6 +160,18 @@ template <class W> std::unique_ptr<W> shownWindow() {
         qWarning("the window did not become active");
     return w;
 }
+
+// The form on the open receipt `id` of plate 12345: the view-and-edit form,
+// or the weighing form that finds it by its plate.
+std::unique_ptr<edition1::ReceiptForm> formOnReceipt(bool view, qint64 id) {
+    if (view) {
+        shared().SelectedReceiptId = qint32(id);
+        return shownWindow<edition1::FrmView>();
+    }
+    auto form = shownWindow<edition1::FrmNew>();
+    QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    return form;
+}
 } // namespace
 
 class TestEdition1 : public QObject {
@@ -849,14 +861,9 @@ void TestEdition1::impossibleWeightNeverStored() {
     r.firstw = storedFirst;
     const qint64 id = addReceipt(f(), r);
     shared().SelectedReceiptId = qint32(id);
-    std::unique_ptr<edition1::ReceiptForm> form;
-    if (view) {
-        form = shownWindow<edition1::FrmView>();
-    } else {
-        form = shownWindow<edition1::FrmNew>();
-        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    std::unique_ptr<edition1::ReceiptForm> form = formOnReceipt(view, id);
+    if (!view)
         QCOMPARE(child<QLineEdit>(form.get(), "Txt_1W")->text(), PlainNumberText(storedFirst));
-    }
     if (!second.isEmpty()) {
         child<QLineEdit>(form.get(), "Txt_2W")->setText(second);
         form->keep2W();
@@ -891,13 +898,7 @@ void TestEdition1::passingThroughKeepsStamps() {
     }
     const qint64 id = addReceipt(f(), r);
     shared().SelectedReceiptId = qint32(id);
-    std::unique_ptr<edition1::ReceiptForm> form;
-    if (view) {
-        form = shownWindow<edition1::FrmView>();
-    } else {
-        form = shownWindow<edition1::FrmNew>();
-        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
-    }
+    std::unique_ptr<edition1::ReceiptForm> form = formOnReceipt(view, id);
     seam::testing::setNow(onDay().addSecs(90));
     for (const char *box : {"Txt_1W", "Txt_2W", "Txt_1W", "Txt_2W"})
         child<QLineEdit>(form.get(), QLatin1String(box))->setFocus(Qt::TabFocusReason);
@@ -1053,14 +1054,7 @@ void TestEdition1::receiptDeletedMeanwhile_data() {
 void TestEdition1::receiptDeletedMeanwhile() {
     QFETCH(bool, view);
     const qint64 id = addReceipt(f(), Receipt{});
-    std::unique_ptr<edition1::ReceiptForm> form;
-    if (view) {
-        shared().SelectedReceiptId = qint32(id);
-        form = shownWindow<edition1::FrmView>();
-    } else {
-        form = shownWindow<edition1::FrmNew>();
-        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
-    }
+    std::unique_ptr<edition1::ReceiptForm> form = formOnReceipt(view, id);
     m_live = QStringLiteral("4000");
     form->on2WReading();
     f().exec(QStringLiteral("DELETE FROM TblMain WHERE id = ?"), {id});
