@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/name_list.h"
 #include "platform/persian_names.h"
 #include "platform/seams.h"
 #include "platform/writable_files.h"
@@ -235,6 +236,7 @@ Database::~Database() {
     // the engine closes it then.
     if (m_db)
         sqlite3_close_v2(m_db);
+    nameList::forget(*this);
 }
 
 std::shared_ptr<Database> Database::open(const QString &connStr) {
@@ -351,6 +353,8 @@ QString Database::contentStamp() {
 }
 
 void Database::forgetCounts() {
+    // The name lists read on the connection go with it.
+    nameList::forget(*this);
     m_counts.clear();
     m_wholeOf.clear();
     m_toldChanges = 0;

@@ -49,8 +49,10 @@ void catchUp(Database &db, Remembered &mine) {
 }
 
 QHash<const Database *, Remembered> &remembered() {
-    static QHash<const Database *, Remembered> r;
-    return r;
+    // Never destroyed: a connection still open at the program's end lets go
+    // of its lists from its own destructor, after the end of every static.
+    static auto *r = new QHash<const Database *, Remembered>;
+    return *r;
 }
 
 // Two texts of one source that differ in their blanks or in the case of their
@@ -365,6 +367,10 @@ void rowWritten(Database &db, const QString &table, qint64 id, int changed) {
         ++it;
     }
 }
+
+void forget(const Database &db) { remembered().remove(&db); }
+
+int connectionsRemembered() { return int(remembered().size()); }
 
 } // namespace nameList
 

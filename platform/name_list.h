@@ -122,4 +122,11 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
 // or loses it; a list that cannot be mended so is read again when next asked.
 void rowWritten(Database &db, const QString &table, qint64 id, int changed);
 
+// Lets go of the lists read on `db`: its connection is closing or gone. What
+// a closed connection read is no use to the next one, and a connection made
+// later at the same address must not find it.
+void forget(const Database &db);
+// How many connections have lists remembered (for tests).
+int connectionsRemembered();
+
 } // namespace nameList

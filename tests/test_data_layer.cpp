@@ -5,6 +5,7 @@
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/name_list.h"
 #include "platform/persian_names.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -1382,6 +1383,40 @@ private slots:
         QCOMPARE(combo.count(), 1502);
         QCOMPARE(combo.itemText(1), QStringLiteral("آجر"));
         QCOMPARE(b->recordset().value(1, 1).toString(), QStringLiteral("آجر"));
+    }
+
+    // The lists read on a connection go when it closes or goes: logging in
+    // again after every connection was closed keeps no copy of a hundred
+    // thousand names per login, and a connection made later finds nothing
+    // of another's.
+    void nameListsGoWithTheirConnection_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("every connection closed") << "all";
+        QTest::newRow("its file closed") << "file";
+        QTest::newRow("connection of its own dropped") << "own";
+    }
+    void nameListsGoWithTheirConnection() {
+        QFETCH(QString, end);
+        TestFolder f;
+        addKala(f, {QStringLiteral("بتن"), QStringLiteral("آجر")});
+        Database::closeAll();
+        const int before = nameList::connectionsRemembered();
+        const QString ordered = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
+        const QString unordered = QStringLiteral("select * from TblKala");
+        for (int login = 0; login < 3; ++login) {
+            const QString file = f.file(QStringLiteral("Data/db.mdb"));
+            std::shared_ptr<Database> db = end == QLatin1String("own")
+                                               ? Database::openFile(file, testDatabasePassword(), false)
+                                               : Database::open(f.connStr());
+            QCOMPARE(nameList::read(*db, ordered, unordered, QStringLiteral("kalaname"))->count(), 3L);
+            QCOMPARE(nameList::connectionsRemembered(), before + 1);
+            if (end == QLatin1String("all"))
+                Database::closeAll();
+            else if (end == QLatin1String("file"))
+                Database::closeFile(file);
+            db.reset();
+            QCOMPARE(nameList::connectionsRemembered(), before);
+        }
     }
 
     // What a name list remembers never outlives a change of its rows: a

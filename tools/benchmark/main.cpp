@@ -239,6 +239,16 @@ void paint(QWidget *) {
     QCoreApplication::processEvents();
 }
 
+// The operator looks at the first screen a moment: the main window reads its
+// goods and customer search lists meanwhile, by its idle timer.
+void lookAMoment(FrmMain *main) {
+    QElapsedTimer t;
+    t.start();
+    while (main->searchListsTimer()->isActive() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    paint(main);
+}
+
 // The Gregorian day of a Jalali day (within the last 30 years).
 QDate gregorianOf(qint64 jalali) {
     const QDate today = QDate::currentDate();
@@ -362,6 +372,7 @@ struct Bench {
             qFatal("the login did not open the main window");
         child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
         paint(main);
+        lookAMoment(main);
         learnScreen(main);
         return main;
     }
@@ -424,6 +435,12 @@ struct Bench {
         child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
         paint(main);
         const qint64 shown = t.nsecsElapsed();
+        // What the idle timer does a moment later, timed: the event loop
+        // waits that long once.
+        const double lists = timed([&] {
+            main->readSearchLists();
+            paint(main);
+        });
         // As in the repeated login: the list scrolled to its end and back.
         auto *grid = child<DataGrid>(main, "Dtg_Main");
         grid->scrollToBottom();
@@ -431,7 +448,7 @@ struct Bench {
         grid->scrollToTop();
         paint(main);
         const double extraMb = (procStatusKb("VmHWM") - before) / 1024.0;
-        out << "first login: " << (shown - loggedIn) / 1e6 << " " << extraMb << "\n";
+        out << "first login: " << (shown - loggedIn) / 1e6 << " " << extraMb << " " << lists << "\n";
         out.flush();
         closeMain();
         return 0;
@@ -439,7 +456,7 @@ struct Bench {
 
     // Each run a new process of this program that logs in once.
     void firstLogins() {
-        std::vector<double> ms, mb;
+        std::vector<double> ms, mb, lists;
         for (int run = 0; run < runs; ++run) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -448,10 +465,11 @@ struct Bench {
                 qFatal("the first login's process failed");
             const QList<QByteArray> fields =
                 p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-            if (fields.size() != 4 || fields[0] != "first" || fields[1] != "login:")
+            if (fields.size() != 5 || fields[0] != "first" || fields[1] != "login:")
                 qFatal("the first login's process printed no figures");
             ms.push_back(fields[2].toDouble());
             mb.push_back(fields[3].toDouble());
+            lists.push_back(fields[4].toDouble());
         }
         add(QStringLiteral("first login of a fresh start (login → receipt list)"), ms, {}, {},
             QStringLiteral("< 300 ms"),
@@ -492,9 +510,11 @@ struct Bench {
             toList.push_back((shown - loggedIn) / 1e6);
             auto *grid = child<DataGrid>(main, "Dtg_Main");
             if (run == 0) {
+                lookAMoment(main);
                 learnScreen(main);
-                // The main window with the list open, scrolled to its end and
-                // back: its peak memory above what the login left.
+                // The main window with the list open, its search lists read,
+                // scrolled to its end and back: its peak memory above what
+                // the login left.
                 grid->scrollToBottom();
                 paint(main);
                 grid->scrollToTop();
@@ -1081,6 +1101,7 @@ struct Bench {
                     paint(m);
                 }));
                 FrmMain *main = mainWindow();
+                lookAMoment(main);
                 seam::testing::clear();
                 QPointer<QWidget> form;
                 opened.push_back(timed([&] {
@@ -1134,7 +1155,7 @@ struct Bench {
                 closeMain();
             }
             add(QStringLiteral("login → receipt list shown") + ed, toList, {}, {}, QStringLiteral("< 300 ms"),
-                counts + QStringLiteral("; the main window's goods and customer lists read"));
+                counts + QStringLiteral("; the main window's goods and customer lists read a moment after"));
             add(QStringLiteral("new receipt form opened") + ed, opened, {}, {}, QStringLiteral("< 100 ms"),
                 QStringLiteral("new-receipt button to the form painted; its lists as the main window read "
                                "them"));
