@@ -836,6 +836,9 @@ private slots:
         QTest::newRow("union")
             << "select kalaid from TblKala where kalaid = 1 union select id from TblMain where id = 2" << 2L;
         QTest::newRow("grouping") << "select Kalaid, count(*) as n from TblMain group by Kalaid" << 1L;
+        QTest::newRow("grouping after a filter")
+            << "select Kalaid, count(*) as n from TblMain where id > 1 group by Kalaid" << 1L;
+        QTest::newRow("distinct") << "select distinct Kalaid from TblMain" << 1L;
     }
     void readOnlySources() {
         QFETCH(QString, source);
