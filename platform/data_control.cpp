@@ -874,9 +874,8 @@ void Recordset::writeRow(Database &db) {
                       .arg(m_owner.m_table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
         const int added = db.execute(sql, values);
-        db.noteWrite(m_owner.m_table, added, 1);
         rowid = db.lastInsertId();
-        nameList::rowWritten(db, m_owner.m_table, rowid, added);
+        db.noteWrite(m_owner.m_table, rowid, Database::Write::Added, added);
     } else {
         rowid = m_editRowId;
         QStringList sets;
@@ -886,8 +885,7 @@ void Recordset::writeRow(Database &db) {
         const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?")
                                 .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
         const int changed = db.execute(sql, values);
-        db.noteWrite(m_owner.m_table, changed, 0);
-        nameList::rowWritten(db, m_owner.m_table, rowid, changed);
+        db.noteWrite(m_owner.m_table, rowid, Database::Write::Changed, changed);
         // Another window deleted the row meanwhile: nothing was written.
         if (changed == 0)
             throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table),
@@ -960,10 +958,7 @@ void Recordset::deleteCurrent() {
     Database &db = m_owner.database();
     const int deleted =
         db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
-    db.noteWrite(m_owner.m_table, deleted, -deleted);
-    if (deleted == 1)
-        db.noteDeletedKey(m_owner.m_table, rowid);
-    nameList::rowWritten(db, m_owner.m_table, rowid, deleted);
+    db.noteWrite(m_owner.m_table, rowid, Database::Write::Deleted, deleted);
     m_hasDetached = false;
     m_changes.clear();
     invalidateRows();
