@@ -707,6 +707,34 @@ private slots:
         QVERIFY(seam::testing::shown().isEmpty());
     }
 
+    // The company's details of several lines print line by line as the
+    // settings box shows them: a telephone line after a Persian one keeps
+    // its number as typed.
+    void multiLineDetailsPrintAsTyped_data() {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("line feed") << "\n";
+        QTest::newRow("carriage return and line feed") << "\r\n";
+    }
+    void multiLineDetailsPrintAsTyped() {
+        QFETCH(QString, lineEnd);
+        addReceipt(*m_folder, 7, 14030105, 15000, 7000);
+        m_folder->exec(
+            QStringLiteral("UPDATE TblSeting SET CompanyDetail = ?"),
+            {QStringLiteral("تهران خيابان آزادي") + lineEnd + QStringLiteral("021-66554433 تلفن")});
+        handOverReceipt(7, 8000);
+        FrmGhabzPrint w;
+        QVERIFY(seam::testing::shown().isEmpty());
+        const QString pdf = m_folder->file(QStringLiteral("receipt.pdf"));
+        seam::testing::fileName(pdf);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        const QString raw = pdfText(pdf);
+        QVERIFY2(!raw.isEmpty(), "pdftotext gave nothing");
+        const QString phone = lineWith(raw, QStringLiteral("تلفن"));
+        QVERIFY2(phone.contains(QStringLiteral("021-66554433")), qPrintable(phone));
+        QVERIFY2(lineWith(raw, QStringLiteral("خيابان آزادي")).contains(comparable(QStringLiteral("تهران"))),
+                 qPrintable(raw));
+    }
+
 private:
     std::unique_ptr<TestFolder> m_folder;
 };

@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/database.h"
+#include "platform/report/paragraphs.h"
 #include "platform/report/report_template.h"
 #include "platform/report/selection_formula.h"
 
@@ -563,7 +564,7 @@ QFont fittedFont(QPainter &p, const QRectF &place, const QString &text, const QT
         QFont f = font;
         f.setPointSizeF(size);
         p.setFont(f);
-        const QRectF used = p.boundingRect(place, text, option);
+        const QRectF used = paragraphsRect(p, place, text, option);
         const double height = std::max(place.height(), QFontMetricsF(f, p.device()).height());
         return used.width() <= place.width() + slackW && used.height() <= height + slackH;
     };
@@ -670,10 +671,10 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
             font = fitted(p, item, textPlace, text, option, font);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(textPlace, text, option);
+        drawParagraphs(p, textPlace, text, option);
         if (placements) {
             const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
-            placements->append(TextPlacement{text, rect, p.boundingRect(textPlace, text, option),
+            placements->append(TextPlacement{text, rect, paragraphsRect(p, textPlace, text, option),
                                              QFontMetricsF(font, p.device()).height(),
                                              item.font.size * scale});
         }
