@@ -553,6 +553,30 @@ private slots:
         QVERIFY(report);
         auto *print = w.findChild<QPushButton *>(QStringLiteral("printButton"));
         auto *pdf = w.findChild<QPushButton *>(QStringLiteral("savePdfButton"));
+
+        Report whole = Report::open(m_folder->file(QStringLiteral("Reports/RptTotal.rpt")));
+        whole.setSelectionFormula(kMonth);
+        whole.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("'1403/01/01'"));
+        whole.setFormulaField(QStringLiteral("Eddate"), QStringLiteral("'1403/01/31'"));
+        for (const QString &table : whole.tables())
+            whole.setTableConnection(table, m_folder->file(QStringLiteral("Data/db.mdb")),
+                                     testDatabasePassword());
+        whole.readData();
+        // The texts a page shows, as painted.
+        auto texts = [](const Report &r, int page) {
+            QImage image(600, 424, QImage::Format_RGB32);
+            QPainter p(&image);
+            QList<TextPlacement> placed;
+            r.renderPage(page, p, QRectF(0, 0, 600, 424), &placed);
+            QStringList out;
+            for (const TextPlacement &t : placed)
+                out << t.text;
+            return out;
+        };
+        const int perPage =
+            report::loadTemplate(m_folder->file(QStringLiteral("Reports/RptTotal.rpt"))).rowsPerPage();
+        QVERIFY(256 % perPage != 0); // a step ends within a page
+
         int stepsRun = 0, pages = 0;
         bool shownWhileReading = false;
         while (w.readingReport() && stepsRun < 100) {
@@ -566,6 +590,19 @@ private slots:
                 QVERIFY(!pdf->isEnabled());
                 QVERIFY(w.viewer()->visiblePages().first == 0);
             }
+            if (w.readingReport() && pages > 0) {
+                // Every page counted while rows come in holds all its rows:
+                // a page counted half read would not be painted again.
+                QVERIFY2(
+                    pages * perPage <= report->rowCount(),
+                    qPrintable(QStringLiteral("%1 pages of %2 rows").arg(pages).arg(report->rowCount())));
+                const QStringList shown = texts(*report, pages - 1), read = texts(whole, pages - 1);
+                QCOMPARE(shown.size(), read.size());
+                for (int i = 0; i < read.size(); ++i) {
+                    if (!shown.at(i).contains(QLatin1String("...")))
+                        QCOMPARE(shown.at(i), read.at(i));
+                }
+            }
         }
         QVERIFY(!w.readingReport());
         QVERIFY(stepsRun > 2);
@@ -576,28 +613,10 @@ private slots:
         QVERIFY(print->isEnabled());
         QVERIFY(pdf->isEnabled());
 
-        Report whole = Report::open(m_folder->file(QStringLiteral("Reports/RptTotal.rpt")));
-        whole.setSelectionFormula(kMonth);
-        whole.setFormulaField(QStringLiteral("Stdate"), QStringLiteral("'1403/01/01'"));
-        whole.setFormulaField(QStringLiteral("Eddate"), QStringLiteral("'1403/01/31'"));
-        for (const QString &table : whole.tables())
-            whole.setTableConnection(table, m_folder->file(QStringLiteral("Data/db.mdb")),
-                                     testDatabasePassword());
-        whole.readData();
         QCOMPARE(report->rowCount(), kReceipts);
         QCOMPARE(report->pageCount(), whole.pageCount());
         QCOMPARE(ids(report), ids(&whole));
         // The last page, its totals and page numbers, as read at once.
-        auto texts = [](const Report &r, int page) {
-            QImage image(600, 424, QImage::Format_RGB32);
-            QPainter p(&image);
-            QList<TextPlacement> placed;
-            r.renderPage(page, p, QRectF(0, 0, 600, 424), &placed);
-            QStringList out;
-            for (const TextPlacement &t : placed)
-                out << t.text;
-            return out;
-        };
         QCOMPARE(texts(*report, whole.pageCount() - 1), texts(whole, whole.pageCount() - 1));
         QCOMPARE(texts(*report, 0), texts(whole, 0));
     }
