@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -267,6 +268,44 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(viewer->width(), twips::toPixels(twips::fromPixels(w->width()) - 100));
         QCOMPARE(viewer->height(), twips::toPixels(twips::fromPixels(w->height()) - 500));
+    }
+
+    // The viewer window opens with the keyboard on its pages, and Escape
+    // closes it as its close button does: the waiting window closes too and
+    // the caller goes on.
+    void viewerWindowKeys_data() {
+        QTest::addColumn<bool>("ghabz");
+        QTest::newRow("receipt") << true;
+        QTest::newRow("total report") << false;
+    }
+    void viewerWindowKeys() {
+        QFETCH(bool, ghabz);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        if (ghabz)
+            handOverReceipt(1, 8000);
+        else
+            handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmWaiting waiting;
+        waiting.show();
+        waiting.onTimer1Tick();
+        QPointer<ReportWindow> viewer = qobject_cast<ReportWindow *>(waiting.viewer());
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.data()));
+        auto *pages = viewer->findChild<QWidget *>(QStringLiteral("pageScrollArea"));
+        QCOMPARE(viewer->focusWidget(), pages);
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer.data()));
+        QCOMPARE(QApplication::focusWidget(), pages);
+        QCOMPARE(viewer->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(),
+                 QStringLiteral("صفحه 1 از 1"));
+
+        QSignalSpy closed(viewer.data(), &ReportWindow::closed);
+        QTest::keyClick(pages, Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!waiting.isVisible());
+        processDeferredDeletes();
+        QVERIFY(!viewer);
+        QVERIFY(seam::testing::shown().isEmpty());
     }
 
     void resizeRule_data() {
@@ -553,6 +592,9 @@ private slots:
         QVERIFY(report);
         auto *print = w.findChild<QPushButton *>(QStringLiteral("printButton"));
         auto *pdf = w.findChild<QPushButton *>(QStringLiteral("savePdfButton"));
+        auto *label = w.findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QVERIFY(label);
+        const QString printed = m_folder->file(QStringLiteral("printed.pdf"));
 
         Report whole = Report::open(m_folder->file(QStringLiteral("Reports/RptTotal.rpt")));
         whole.setSelectionFormula(kMonth);
@@ -589,6 +631,13 @@ private slots:
                 QVERIFY(!print->isEnabled());
                 QVERIFY(!pdf->isEnabled());
                 QVERIFY(w.viewer()->visiblePages().first == 0);
+                QCOMPARE(label->text(), QStringLiteral("صفحه 1 از ..."));
+                // Nor does Ctrl+P print a half-read report.
+                ReportViewer::printNextToFile(printed);
+                QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_P,
+                                Qt::ControlModifier);
+                ReportViewer::printNextToFile(QString());
+                QVERIFY(!QFile::exists(printed));
             }
             if (w.readingReport() && pages > 0) {
                 // Every page counted while rows come in holds all its rows:
@@ -612,6 +661,7 @@ private slots:
         QCOMPARE(w.viewer()->shownReport(), report);
         QVERIFY(print->isEnabled());
         QVERIFY(pdf->isEnabled());
+        QCOMPARE(label->text(), QStringLiteral("صفحه 1 از %1").arg(whole.pageCount()));
 
         QCOMPARE(report->rowCount(), kReceipts);
         QCOMPARE(report->pageCount(), whole.pageCount());
