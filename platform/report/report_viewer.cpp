@@ -517,6 +517,11 @@ void ReportViewer::updateButtons() {
     m_next->setEnabled(shown && current < pages - 1);
     m_last->setEnabled(shown && current < pages - 1);
     m_pageBox->setEnabled(shown);
+    // Room for the widest page number, so that the buttons beside the label
+    // stay in place while the operator pages.
+    const QString widest =
+        QStringLiteral("صفحه %1 از %1").arg(QString(QString::number(pages).size(), QLatin1Char('8')));
+    m_pageLabel->setMinimumWidth(whole ? m_pageLabel->fontMetrics().horizontalAdvance(widest) : 0);
     m_pageLabel->setText(shown ? QStringLiteral("صفحه %1 از %2")
                                      .arg(current + 1)
                                      .arg(whole ? QString::number(pages) : QStringLiteral("..."))
