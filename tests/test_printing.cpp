@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -620,7 +621,7 @@ private slots:
         QVERIFY(256 % perPage != 0); // a step ends within a page
 
         int stepsRun = 0, pages = 0;
-        bool shownWhileReading = false;
+        bool shownWhileReading = false, typedAhead = false;
         while (w.readingReport() && stepsRun < 100) {
             w.readNextStep();
             ++stepsRun;
@@ -638,6 +639,19 @@ private slots:
                                 Qt::ControlModifier);
                 ReportViewer::printNextToFile(QString());
                 QVERIFY(!QFile::exists(printed));
+                // A page not read yet is refused as such, not as past the end.
+                if (!typedAhead) {
+                    typedAhead = true;
+                    auto *box = w.findChild<QLineEdit *>(QStringLiteral("pageNumberBox"));
+                    QTest::keyClicks(box, QString::number(pages + 1));
+                    QTest::keyClick(box, Qt::Key_Return);
+                    QCOMPARE(seam::testing::shown().size(), 1);
+                    QCOMPARE(seam::testing::shown().at(0).text,
+                             QStringLiteral("صفحه %1 هنوز خوانده نشده است").arg(pages + 1));
+                    QCOMPARE(w.viewer()->currentPage(), 0);
+                    seam::testing::clear();
+                    box->clear();
+                }
             }
             if (w.readingReport() && pages > 0) {
                 // Every page counted while rows come in holds all its rows:
@@ -656,6 +670,7 @@ private slots:
         QVERIFY(!w.readingReport());
         QVERIFY(stepsRun > 2);
         QVERIFY(shownWhileReading);
+        QVERIFY(typedAhead);
         QVERIFY(seam::testing::shown().isEmpty());
         QVERIFY(report->hasData());
         QCOMPARE(w.viewer()->shownReport(), report);
