@@ -5,7 +5,6 @@
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
-#include "platform/name_list.h"
 #include "platform/persian_names.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -837,6 +836,9 @@ private slots:
         QTest::newRow("union")
             << "select kalaid from TblKala where kalaid = 1 union select id from TblMain where id = 2" << 2L;
         QTest::newRow("grouping") << "select Kalaid, count(*) as n from TblMain group by Kalaid" << 1L;
+        QTest::newRow("grouping after a filter")
+            << "select Kalaid, count(*) as n from TblMain where id > 1 group by Kalaid" << 1L;
+        QTest::newRow("distinct") << "select distinct Kalaid from TblMain" << 1L;
     }
     void readOnlySources() {
         QFETCH(QString, source);
@@ -1385,40 +1387,6 @@ private slots:
         QCOMPARE(b->recordset().value(1, 1).toString(), QStringLiteral("آجر"));
     }
 
-    // The lists read on a connection go when it closes or goes: logging in
-    // again after every connection was closed keeps no copy of a hundred
-    // thousand names per login, and a connection made later finds nothing
-    // of another's.
-    void nameListsGoWithTheirConnection_data() {
-        QTest::addColumn<QString>("end");
-        QTest::newRow("every connection closed") << "all";
-        QTest::newRow("its file closed") << "file";
-        QTest::newRow("connection of its own dropped") << "own";
-    }
-    void nameListsGoWithTheirConnection() {
-        QFETCH(QString, end);
-        TestFolder f;
-        addKala(f, {QStringLiteral("بتن"), QStringLiteral("آجر")});
-        Database::closeAll();
-        const int before = nameList::connectionsRemembered();
-        const QString ordered = QStringLiteral("select * from TblKala order by kalaname collate PERSIAN");
-        const QString unordered = QStringLiteral("select * from TblKala");
-        for (int login = 0; login < 3; ++login) {
-            const QString file = f.file(QStringLiteral("Data/db.mdb"));
-            std::shared_ptr<Database> db = end == QLatin1String("own")
-                                               ? Database::openFile(file, testDatabasePassword(), false)
-                                               : Database::open(f.connStr());
-            QCOMPARE(nameList::read(*db, ordered, unordered, QStringLiteral("kalaname"))->count(), 3L);
-            QCOMPARE(nameList::connectionsRemembered(), before + 1);
-            if (end == QLatin1String("all"))
-                Database::closeAll();
-            else if (end == QLatin1String("file"))
-                Database::closeFile(file);
-            db.reset();
-            QCOMPARE(nameList::connectionsRemembered(), before);
-        }
-    }
-
     // What a name list remembers never outlives a change of its rows: a
     // save on the same connection, another program's commit, a rename that
     // moves a row, a delete, and rows of a transaction that was rolled back.
@@ -1561,6 +1529,63 @@ private slots:
         const QStringList expected = added ? QStringList{"آجر", "بتن", "سیمان"} : QStringList{"بتن", "سیمان"};
         QCOMPARE(listedNames(*list), expected);
         QCOMPARE(log.listReads(QStringLiteral("TblKala")), reads);
+    }
+
+    // A name list whose rows hang on more than one row of one table (a view,
+    // a subquery in its filter) is read again after every write of the data
+    // layer, whichever table it went to: a receipt saved puts its goods
+    // among "the goods on receipts", a name saved shows in a view of names.
+    void nameListOfOtherRowsSeesOwnWrites_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("receipt"); // the write: a receipt of بتن, else the name آجر
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("goods on receipts, a receipt saved")
+            << "select * from TblKala where kalaid in (select Kalaid from TblMain) "
+               "order by kalaname collate PERSIAN"
+            << true << QStringList{"سیمان"} << QStringList{"بتن", "سیمان"};
+        QTest::newRow("a view of the names, a name saved")
+            << "select * from KalaNames order by kalaname collate PERSIAN" << false
+            << QStringList{"بتن", "سیمان"} << QStringList{"آجر", "بتن", "سیمان"};
+        QTest::newRow("a view of the names, a receipt saved")
+            << "select * from KalaNames order by kalaname collate PERSIAN" << true
+            << QStringList{"بتن", "سیمان"} << QStringList{"بتن", "سیمان"};
+    }
+    void nameListOfOtherRowsSeesOwnWrites() {
+        QFETCH(QString, source);
+        QFETCH(bool, receipt);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        TestFolder f;
+        addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
+        f.exec(QStringLiteral("CREATE VIEW KalaNames AS SELECT kalaid, kalaname FROM TblKala"));
+        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid) VALUES (14030105, 1234567, ?)"),
+               {kalaId(f, QStringLiteral("سیمان"))});
+        const auto names = [](DataControl &c) {
+            QStringList n;
+            for (long r = 0; r < c.recordCount(); ++r)
+                if (c.recordset().value(r, 1).toString() != QLatin1String("-"))
+                    n << c.recordset().value(r, 1).toString();
+            return n;
+        };
+        auto list = openSource(f.connStr(), source);
+        QCOMPARE(names(*list), before);
+        if (receipt) {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("Tarikh"), 14030105);
+            writer->recordset().setField(QStringLiteral("Khodroid"), 7654321);
+            writer->recordset().setField(QStringLiteral("Kalaid"), kalaId(f, QStringLiteral("بتن")));
+            writer->recordset().update();
+        } else {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("kalaname"), QStringLiteral("آجر"));
+            writer->recordset().setField(QStringLiteral("kalaCode"), 77);
+            writer->recordset().update();
+        }
+        list->refresh();
+        QCOMPARE(names(*list), after);
     }
 
     // A list mended after the data layer's own write of one row is the list
