@@ -475,11 +475,16 @@ struct Bench {
             QStringLiteral("< 300 ms"),
             QStringLiteral("a new process each run, nothing of the file read before the OK button; from the "
                            "password accepted to the list painted"));
+        add(QStringLiteral("first login of a fresh start: search lists read after the first screen"), lists,
+            {}, {}, QString(),
+            QStringLiteral(
+                "the main window's idle timer, 0.3 s after it showed: the goods and customer lists "
+                "read and sorted"));
         rows.push_back(
             {QStringLiteral("peak extra memory, first login of a fresh start"), median(mb), -1, -1,
              QStringLiteral("< 50 MB"),
-             QStringLiteral("the list open and scrolled to its end; VmHWM above the resident set before "
-                            "the OK button"),
+             QStringLiteral("the list open and scrolled to its end, the search lists read; VmHWM above the "
+                            "resident set before the OK button"),
              true});
         out << "  extra memory, first login: " << median(mb) << " MB\n";
     }
