@@ -763,8 +763,11 @@ private slots:
         f.click("Btn_exit");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.form.isNull());
-        QCOMPARE(shared().NewMabdamaghsadID, key);
-        // The next opening starts with nothing pending.
+        // No window opened this one to take the place: nothing stays
+        // pending for a window opened later.
+        QCOMPARE(shared().NewMabdamaghsadID, 0);
+        // The next opening starts with nothing pending either.
+        shared().NewMabdamaghsadID = key;
         f.open();
         QCOMPARE(shared().NewMabdamaghsadID, 0);
     }
