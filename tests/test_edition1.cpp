@@ -228,6 +228,7 @@ private slots:
     void defineEmptyWeights();
     void defineTabSwitchCancels();
     void defineEditHandsBackToWeighingForm();
+    void namesReachOnlyTheFormThatAsked();
 
     // report selection
     void reportControls();
@@ -1295,6 +1296,57 @@ void TestEdition1::defineEditHandsBackToWeighingForm() {
     form.onTimer1(); // while the master-data window is still open
     QCOMPARE(child<DataCombo>(&form, "DtaC_Kala")->text(), QStringLiteral("جو دامي"));
     QCOMPARE(form.SelKalaId, 3);
+}
+
+// A name saved in the master-data window reaches the form whose add button
+// opened it: the goods its timer took while the window was open, the
+// customer saved afterwards at the window's close. Nothing stays pending, so
+// a form opened afterwards on a stored receipt shows and saves its own names.
+void TestEdition1::namesReachOnlyTheFormThatAsked() {
+    registerEdition1Windows();
+    const QString goods = QStringLiteral("سيمان"), customer = QStringLiteral("مشتري تازه");
+    {
+        auto form = shownWindow<edition1::FrmNew>();
+        form->onAdd(edition1::ReceiptForm::Kala);
+        QPointer<edition1::FrmDefine> define =
+            qobject_cast<edition1::FrmDefine *>(seam::testing::modalWindows().value(0));
+        QVERIFY(define);
+        define->goodsTab()->onNew();
+        child<QLineEdit>(define.data(), "Txt_kala")->setText(goods);
+        define->goodsTab()->onSave();
+        form->onTimer1(); // taken while the window is open
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Kala")->text(), goods);
+        define->tabControl()->setCurrentIndex(edition1::FrmDefine::CustomersTab);
+        define->customersTab()->onNew();
+        child<QLineEdit>(define.data(), "Txt_moshtari")->setText(customer);
+        define->customersTab()->onSave();
+        QVERIFY(seam::testing::shown().isEmpty());
+
+        child<QPushButton>(define.data(), "Btn_exit")->click();
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Moshtari")->text(), customer);
+        QCOMPARE(form->SelMoshtariId,
+                 f().scalar(QStringLiteral("SELECT max(moshtariid) FROM tblmoshtari")).toInt());
+        QCOMPARE(shared().NewKalaID + shared().NewMoshtariID, 0);
+        form->close();
+    }
+
+    // An open receipt of goods 2 and customer 3: viewed, or found by its
+    // plate for its second weighing.
+    const qint64 id = addReceipt(f(), Receipt{});
+    for (bool view : {false, true}) {
+        std::unique_ptr<edition1::ReceiptForm> form = formOnReceipt(view, id);
+        form->onTimer1();
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Kala")->text(), Wheat);
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Moshtari")->text(), Rezaei);
+        QCOMPARE(form->SelMoshtariId, 3);
+        if (!view)
+            continue;
+        seam::testing::clear();
+        form->onSave();
+        QCOMPARE(texts(), QStringList{Saved});
+        QCOMPARE(column(f(), id, QStringLiteral("Kalaid")).toInt(), 2);
+        QCOMPARE(column(f(), id, QStringLiteral("Moshtariid")).toInt(), 3);
+    }
 }
 
 // ====================================================================
