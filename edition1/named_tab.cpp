@@ -143,7 +143,8 @@ void NamedTab::onSave() {
         if (m_isNew)
             rs.addNew();
         else if (!moveToKey(*m_source, u(m_spec.keyField), m_editKey))
-            throw DataError(QStringLiteral("the row being edited is no longer stored"), DataError::Cause::RowGone);
+            throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                            DataError::Cause::RowGone);
         rs.setField(u(m_spec.nameField), name.trimmed());
         rs.update();
         key = static_cast<qint32>(rs.field(u(m_spec.keyField)).toLongLong());

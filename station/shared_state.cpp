@@ -18,8 +18,7 @@ void resetShared()
 
 StationServices &services() { return g_services; }
 
-void handOffsAtClose(QObject *opener)
-{
+void handOffsAtClose(QObject *opener) {
     if (auto *receiver = dynamic_cast<HandOffReceiver *>(opener))
         receiver->takeHandOffs();
     SharedState &s = g_state;

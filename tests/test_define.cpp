@@ -10,6 +10,7 @@
 #include "station/shared_state.h"
 #include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
+#include "tests/support/current_row.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
@@ -629,6 +630,65 @@ private slots:
                  5);
         QCOMPARE(shared().*(t.handOff), qint32(key));
         QCOMPARE(f.data(t.dataControl)->recordSource(), u(t.savedSource));
+    }
+
+    // After a save the list stands on the row just saved, wherever its
+    // order puts it: highlighted, in sight, and the row Edit loads. (Moved to
+    // the last row instead, Edit loaded another row, and the name typed over
+    // it renamed that row in every receipt.)
+    void saveLeavesTheSavedRowCurrent_data() {
+        QTest::addColumn<int>("index"); // into kTabs; -1: the empty weights
+        QTest::addColumn<bool>("edit"); // a row edited, else a new row with a code below the largest
+        for (int i = 0; i < int(std::size(kTabs)); ++i) {
+            QTest::addRow("%s, new", kTabs[i].table) << i << false;
+            QTest::addRow("%s, edited", kTabs[i].table) << i << true;
+        }
+        QTest::newRow("empty weights, edited") << -1 << true;
+    }
+    void saveLeavesTheSavedRowCurrent() {
+        QFETCH(int, index);
+        QFETCH(bool, edit);
+        const TabCase *t = index >= 0 ? &kTabs[index] : nullptr;
+        Fixture f(255, 255, false);
+        // More rows than the grid shows at once: the list opens on its last.
+        for (int i = 1; i <= 30; ++i) {
+            if (t)
+                f.addRow(*t, QStringLiteral("رديف %1").arg(i, 2, 10, QLatin1Char('0')), i * 10, 0);
+            else
+                f.addEmptyWeight(1000000 + i, 5000 + i);
+        }
+        f.open();
+        f.form->show();
+        f.get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(t ? t->tab : 4);
+        DataGrid *grid = f.grid(t ? t->grid : "Dtg_empty");
+        DataControl *list = f.data(t ? t->dataControl : "Adodc3");
+        QLineEdit *nameBox = f.box(t ? t->nameBox : "Txt_empty");
+        const char *editButton = t ? t->editButton : "Btn_Editempty";
+        if (edit) {
+            // The row of code 100 (after the reserved row), or of plate 1000010.
+            const QModelIndex chosen = grid->model()->index(t ? 10 : 9, 0);
+            grid->scrollTo(chosen);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualRect(chosen).center());
+            f.click(editButton);
+        } else {
+            f.click(t->newButton);
+            f.box(t->codeBox)->setText(QStringLiteral("15"));
+        }
+        const QString typed = t ? QStringLiteral("تازه") : QStringLiteral("7777");
+        nameBox->setText(typed);
+        f.click(t ? t->saveButton : "Btn_Saveempty");
+        expectNoMessage();
+
+        const QString shown = t ? typed : QStringLiteral("1000010");
+        expectCurrentRowShows(grid, list, shown);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(list->recordset().position() < list->recordCount() - 1);
+        f.click(editButton);
+        QCOMPARE(nameBox->text(), typed);
+        if (!t)
+            QCOMPARE(f.box("Txt_Pelak")->text(), shown);
     }
 
     void editRightsAndTheReservedRow_data() {

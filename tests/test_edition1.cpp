@@ -30,6 +30,7 @@
 #include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "support/busy_files.h"
+#include "support/current_row.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -227,6 +228,8 @@ private slots:
     void defineEmptyWeights_data();
     void defineEmptyWeights();
     void defineTabSwitchCancels();
+    void defineSaveLeavesTheSavedRowCurrent_data();
+    void defineSaveLeavesTheSavedRowCurrent();
     void defineEditHandsBackToWeighingForm();
     void namesReachOnlyTheFormThatAsked();
 
@@ -1256,6 +1259,81 @@ void TestEdition1::defineEmptyWeights() {
         9000.0);
     QCOMPARE(f().scalar(QStringLiteral("SELECT EmptyDate FROM QrFixWeight WHERE PelakID = 12345")).toString(),
              TodayText);
+}
+
+// After a save the list stands on the row just saved, wherever its order
+// puts it: highlighted, in sight, and the row Edit loads. (Moved to the last
+// row instead, Edit loaded the alphabetically last goods, and the name typed
+// over it renamed that goods in every receipt.)
+void TestEdition1::defineSaveLeavesTheSavedRowCurrent_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("chosen"); // the row edited, as the list shows it; empty: a new row
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // how the list shows the row saved
+    QTest::newRow("goods, new") << 0 << ""
+                                << "سيمان سفيد"
+                                << "سيمان سفيد";
+    QTest::newRow("goods, edited") << 0 << "كالا 10"
+                                   << "آجر"
+                                   << "آجر";
+    QTest::newRow("customers, new") << 1 << ""
+                                    << "بهرامي"
+                                    << "بهرامي";
+    QTest::newRow("customers, edited") << 1 << "مشتري 10"
+                                       << "آرش"
+                                       << "آرش";
+    QTest::newRow("empty weights, edited") << 2 << "10010"
+                                           << "7777"
+                                           << "10010";
+}
+
+void TestEdition1::defineSaveLeavesTheSavedRowCurrent() {
+    QFETCH(int, tab);
+    QFETCH(QString, chosen);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    // More rows than a grid shows at once: each list opens on its last.
+    for (int i = 1; i <= 30; ++i) {
+        const QString n = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        f().exec(QStringLiteral("INSERT INTO TblKala (kalaname) VALUES (?)"), {QStringLiteral("كالا ") + n});
+        f().exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariname) VALUES (?)"),
+                 {QStringLiteral("مشتري ") + n});
+        f().exec(QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) VALUES "
+                                "(?, 8000, '1403/01/01', '08:00:00')"),
+                 {10000 + i});
+    }
+    auto form = shownWindow<edition1::FrmDefine>();
+    form->tabControl()->setCurrentIndex(tab);
+    const char *const grids[] = {"Dtg_kala", "Dtg_moshtari", "Dtg_empty"};
+    const char *const lists[] = {"Adodc1", "Adodc2", "Adodc3"};
+    const char *const boxes[] = {"Txt_kala", "Txt_moshtari", "Txt_empty"};
+    const char *const buttons[][3] = {{"Btn_Addkala", "Btn_Editkala", "Btn_Savekala"},
+                                      {"Btn_Addmoshtari", "Btn_Editmoshtari", "Btn_Savemoshtari"},
+                                      {"Btn_Addempty", "Btn_Editempty", "Btn_saveempty"}};
+    auto *grid = child<DataGrid>(form.get(), QLatin1String(grids[tab]));
+    auto *list = child<DataControl>(form.get(), QLatin1String(lists[tab]));
+    auto click = [&](int button) {
+        child<QPushButton>(form.get(), QLatin1String(buttons[tab][button]))->click();
+    };
+    if (chosen.isEmpty()) {
+        click(0);
+    } else {
+        const QModelIndex row = grid->model()->index(rowShowing(grid, chosen), 0);
+        grid->scrollTo(row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(row).center());
+        click(1);
+    }
+    QLineEdit *box = child<QLineEdit>(form.get(), QLatin1String(boxes[tab]));
+    box->setText(typed);
+    click(2);
+    QVERIFY(seam::testing::shown().isEmpty());
+
+    expectCurrentRowShows(grid, list, shown);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(list->recordset().position() < list->recordCount() - 1);
+    click(1);
+    QCOMPARE(box->text(), typed);
 }
 
 void TestEdition1::defineTabSwitchCancels() {

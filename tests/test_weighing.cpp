@@ -805,7 +805,7 @@ void TestWeighing::namesReachOnlyTheFormThatAsked() {
         save(define->tabControl()->currentIndex(), false, first);
         form->onTimer1(); // taken while the window is open
         QCOMPARE(form.list(button == QLatin1String("Btn_AddKala") ? QStringLiteral("DtaC_Kala")
-                                                                    : QStringLiteral("DtaC_Mabda"))
+                                                                  : QStringLiteral("DtaC_Mabda"))
                      ->text(),
                  first);
         save(laterTab, rename, later);
@@ -840,12 +840,14 @@ void TestWeighing::namesReachOnlyTheFormThatAsked() {
         form->onSave();
         QCOMPARE(seam::testing::shown().size(), 1);
         QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
-        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Kalaid FROM TblMain WHERE id = ?"), {id}).toLongLong(),
-                 m_ids.kala);
         QCOMPARE(
-            m_folder->scalar(QStringLiteral("SELECT Khodrotypeid FROM TblMain WHERE id = ?"), {id}).toLongLong(),
-            m_ids.khodro);
-        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Tarefe FROM TblMain WHERE id = ?"), {id}).toInt(), 15000);
+            m_folder->scalar(QStringLiteral("SELECT Kalaid FROM TblMain WHERE id = ?"), {id}).toLongLong(),
+            m_ids.kala);
+        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Khodrotypeid FROM TblMain WHERE id = ?"), {id})
+                     .toLongLong(),
+                 m_ids.khodro);
+        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Tarefe FROM TblMain WHERE id = ?"), {id}).toInt(),
+                 15000);
     }
 }
 

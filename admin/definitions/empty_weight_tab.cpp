@@ -237,7 +237,8 @@ void EmptyWeightTab::onSave() {
             // The row being edited, found by its key: after a failed write
             // the list is read again, and rows that another program added or
             // deleted meanwhile may have moved it.
-            throw DataError(QStringLiteral("the row being edited is no longer stored"), DataError::Cause::RowGone);
+            throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                            DataError::Cause::RowGone);
         }
         rs.setField(QStringLiteral("PelakID"), pelak);
         rs.setField(QStringLiteral("EmptyWeight"), weight);
