@@ -1,5 +1,7 @@
 // The master-data window: the five coded tabs and their edit cycle, the
-// stored empty weights, the tab switch, the hand-off values, help and exit.
+// stored empty weights, the tab switch, the hand-off values, help and exit;
+// and a save done again after a failed write on every list whose chosen row
+// it must find again (edition 1's window and the settings' users tab too).
 
 #include "admin/admin_windows.h"
 #include "admin/definitions/frm_define.h"
