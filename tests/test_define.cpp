@@ -9,6 +9,7 @@
 #include "edition1/frm_define.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/common/number_reading.h"
 #include "station/shared_state.h"
@@ -829,6 +830,49 @@ private slots:
         std::map<qint64, QString> expected = before;
         expected[20] = u(c.typed);
         QCOMPARE(rows(), expected);
+    }
+
+    // A list's row found by its key, however the list is read: a name list
+    // held whole, a list in code order whose rows before the key are
+    // counted, the same with a count that no longer fits the list (another
+    // program wrote in between), a list in no order. A key the list does not
+    // show leaves the list where it stood.
+    void moveToKeyFindsTheRow_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("rowsBefore");
+        QTest::newRow("name order") << "select * from tblmoshtari order by moshtariname collate PERSIAN"
+                                    << "";
+        QTest::newRow("code order, rows before counted")
+            << "select * from tblmoshtari order by moshtaricode"
+            << "select count(*) from tblmoshtari where moshtaricode < 30";
+        QTest::newRow("code order, a count that does not fit")
+            << "select * from tblmoshtari order by moshtaricode"
+            << "select 1";
+        QTest::newRow("no order") << "select * from tblmoshtari"
+                                  << "";
+    }
+    void moveToKeyFindsTheRow() {
+        QFETCH(QString, source);
+        QFETCH(QString, rowsBefore);
+        Fixture f(255, 255, false);
+        // Names in the reverse order of keys and codes.
+        for (int i = 1; i <= 40; ++i)
+            f.folder.exec(QStringLiteral("insert into tblmoshtari (moshtariid, moshtariname, moshtaricode) "
+                                         "values (?, ?, ?)"),
+                          {100 + i, QStringLiteral("م %1").arg(100 - i), i * 10});
+        DataControl list;
+        list.setConnectionString(f.folder.connStr());
+        list.setRecordSource(source);
+        list.refresh();
+        Recordset &rs = list.recordset();
+        rs.move(5);
+        QVERIFY(moveToKey(list, QStringLiteral("MoshtariID"), 103, rowsBefore));
+        QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
+        QCOMPARE(rs.text(QStringLiteral("moshtariname")), QStringLiteral("م 97"));
+        const long at = rs.position();
+        QVERIFY(!moveToKey(list, QStringLiteral("moshtariid"), 999, rowsBefore));
+        QCOMPARE(rs.position(), at);
+        QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
     }
 
     void editRightsAndTheReservedRow_data() {
