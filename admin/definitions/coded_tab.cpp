@@ -34,7 +34,8 @@ const CodedTabSpec Goods = {
     &SharedState::NewKalaID};
 
 const CodedTabSpec Customers = {
-    "ثبت مشتري", "tblmoshtari", "moshtariid", "moshtariname", "moshtaricode", "Mobile", CodedTabSpec::Third::Number,
+    "ثبت مشتري", "tblmoshtari", "moshtariid", "moshtariname", "moshtaricode", "Mobile",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
     "select * from tblmoshtari   order by moshtaricode ", "select * from tblmoshtari  order by moshtaricode ",
     "select * from tblmoshtari  order by moshtaricode", "select * from tblmoshtari where moshtaricode=",
@@ -47,7 +48,8 @@ const CodedTabSpec Customers = {
     &SharedState::NewMoshtariID};
 
 const CodedTabSpec Drivers = {
-    " ثبت راننده ", "tblRanande", "Ranandeid", "RanandeName", "RanandeCode", "Mobile", CodedTabSpec::Third::Number,
+    " ثبت راننده ", "tblRanande", "Ranandeid", "RanandeName", "RanandeCode", "Mobile",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ false,
     "select * from  tblRanande order by RanandeCode ", "select * from tblRanande  order by RanandeCode ",
     "select * from tblRanande  order by RanandeCode", "select * from tblRanande where RanandeCode=",
@@ -76,7 +78,8 @@ const CodedTabSpec Places = {
     &SharedState::NewMabdamaghsadID};
 
 const CodedTabSpec VehicleTypes = {
-    " ثبت نوع خودرو", "tblkhodrotype", "KhodroID", "KhodroName", "KhodroCode", "TarefeTozin", CodedTabSpec::Third::Number,
+    " ثبت نوع خودرو", "tblkhodrotype", "KhodroID", "KhodroName", "KhodroCode", "TarefeTozin",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ true,
     "select * from  tblkhodrotype order by KhodroCode ", "select * from tblkhodrotype  order by KhodroCode ",
     "select * from tblkhodrotype  order by KhodroCode", "select * from tblkhodrotype where KhodroCode=",
