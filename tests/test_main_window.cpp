@@ -1131,6 +1131,10 @@ void TestMainWindow::liveWeight() {
     QVERIFY(pair.write("980\r"));
     QTRY_COMPARE(weight->text(), QStringLiteral("980"));
     QCOMPARE(services().liveWeightText(), QStringLiteral("980"));
+    // A reading below zero shows its sign, and the forms copy it so.
+    QVERIFY(pair.write("-000800\r"));
+    QTRY_COMPARE(weight->text(), QStringLiteral("-800"));
+    QCOMPARE(services().liveWeightText(), QStringLiteral("-800"));
 
     // The indicator tool takes the port: nothing more arrives, and the
     // watchdog shows the silence.
