@@ -1459,7 +1459,7 @@ void TestEdition1::mainWindowListAndSearchBox() {
     // The base widths at 15480 twips, scaled on a wider window.
     const int base[8] = {1410, 1275, 900, 3825, 3840, 1020, 1050, 1125};
     for (double width : {15480.0, 30960.0}) {
-        main.applyLayout(width, 11000, 0);
+        main.applyLayout(width, 11000);
         for (int i = 0; i < 8; ++i) {
             const double expected = base[i] * width / 15480;
             QVERIFY2(qAbs(grid->columnWidthTwips(i) - expected) < 15,
