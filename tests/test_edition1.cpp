@@ -222,6 +222,7 @@ private slots:
     void defineAddByName_data();
     void defineAddByName();
     void defineEmptyNameRefused();
+    void defineSaveWhileAnotherProgramHoldsTheFile();
     void defineEditRules_data();
     void defineEditRules();
     void defineEmptyWeights_data();
@@ -1148,6 +1149,36 @@ void TestEdition1::defineAddByName() {
     QCOMPARE(
         f().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, name), {Wheat}).toInt(),
         tab == 0 ? 3 : 2);
+}
+
+// Another program writing to the data file holds it while a name is saved:
+// the operator is told that the file is in use; once it is free, the same
+// save stores the name.
+void TestEdition1::defineSaveWhileAnotherProgramHoldsTheFile() {
+    Database::closeAll();
+    BusyFiles files; // waits for the file's locks cost no time
+    const CloseDataFiles closeBeforeFilesGo;
+    const qint64 before = f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong();
+    edition1::FrmDefine form;
+    form.goodsTab()->onNew();
+    child<QLineEdit>(&form, "Txt_kala")->setText(Wheat);
+    seam::testing::clear();
+    auto other = Database::openFile(f().file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+    other->begin();
+    form.goodsTab()->onSave();
+    QCOMPARE(texts(),
+             QStringList{QStringLiteral(
+                 "بانك اطلاعات در اختيار برنامه ديگري است . تغييرات ثبت نشد ، لطفا دوباره سعي كنيد")});
+    QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+    QCOMPARE(form.goodsTab()->state(), edition1::NamedTab::State::New);
+    other->rollback();
+    other.reset();
+    QCOMPARE(f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong(), before);
+
+    seam::testing::clear();
+    form.goodsTab()->onSave();
+    QVERIFY(seam::testing::shown().isEmpty());
+    QCOMPARE(f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong(), before + 1);
 }
 
 void TestEdition1::defineEmptyNameRefused() {

@@ -229,9 +229,9 @@ void EmptyWeightTab::onSave() {
         rs.setField(QStringLiteral("EmptyDate"), ShamsiTodayText());
         rs.setField(QStringLiteral("EmptyTime"), seam::now().toString(QStringLiteral("HH:mm:ss")));
         rs.update();
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         rs.cancelUpdate();
-        define::showDataFailure(parent);
+        define::showDataFailure(parent, e.cause());
         // Nothing was stored. A new row's list was narrowed to its plate:
         // show the whole list again. An edited row stays current, so that
         // the next Save writes into it.
