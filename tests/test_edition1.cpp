@@ -216,6 +216,8 @@ private slots:
     void impossibleWeightNeverStored();
     void saveFailureStoresNothing_data();
     void saveFailureStoresNothing();
+    void storedReceiptThatCannotBePrintedNow_data();
+    void storedReceiptThatCannotBePrintedNow();
 
     // master data
     void defineControls();
@@ -375,6 +377,42 @@ void TestEdition1::lookupAtFifthDigit() {
     QCOMPARE(seam::testing::shown().size(), 1);
     QTest::keyClicks(plate, QStringLiteral("5"));
     QCOMPARE(seam::testing::shown().size(), 2);
+}
+
+// The receipt is stored, but reading it back for its printout fails: the
+// operator is told that it is stored and cannot be printed now; nothing goes
+// to the printing pipeline.
+void TestEdition1::storedReceiptThatCannotBePrintedNow_data() {
+    QTest::addColumn<bool>("view");
+    QTest::newRow("weighing form") << false;
+    QTest::newRow("view form") << true;
+}
+
+void TestEdition1::storedReceiptThatCannotBePrintedNow() {
+    QFETCH(bool, view);
+    const qint64 id = addReceipt(f(), Receipt{});
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        shared().SelectedReceiptId = qint32(id);
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    }
+    m_live = QStringLiteral("4000");
+    form->on2WReading();
+    seam::testing::clear();
+    seam::testing::answer(true); // print
+    seam::testing::failAt(QStringLiteral("receipt for printing"));
+    form->onSave();
+    QCOMPARE(texts(),
+             QStringList({PrintQuestion, QStringLiteral("قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . "
+                                                        "لطفا بعدا از صفحه اصلي دوباره چاپ كنيد")}));
+    QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+    QCOMPARE(m_waiting, 0);
+    QCOMPARE(receipts(f()), 1);
+    QCOMPARE(column(f(), id, "Compelet").toInt(), 1);
+    QCOMPARE(column(f(), id, "Secendw").toInt(), 4000);
 }
 
 void TestEdition1::openReceiptOfAnyDayCompleted() {

@@ -146,6 +146,7 @@ private slots:
     void printReceipt_data();
     void printReceipt();
     void printEmptyList();
+    void printReceiptThatCannotBeReadNow();
 
     void layoutWarningAndColumns_data();
     void layoutWarningAndColumns();
@@ -879,6 +880,25 @@ void TestMainWindow::printEmptyList() {
     QCOMPARE(s.IsGhabzPrint, false);
     QVERIFY(m_opened.isEmpty());
     QVERIFY(seam::testing::shown().isEmpty());
+}
+
+// The chosen receipt cannot be read for its printout: the operator is told
+// so, and nothing goes to the printing pipeline.
+void TestMainWindow::printReceiptThatCannotBeReadNow() {
+    insertReceipts(*m_folder);
+    openWindow();
+    control<QTabWidget>("Tab_Main")->setCurrentIndex(1);
+    shared().IsGhabzPrint = false;
+    seam::testing::clear();
+    seam::testing::failAt(QStringLiteral("receipt for printing"));
+    QTest::mouseClick(control<QPushButton>("Btn_ghabzPrint"), Qt::LeftButton);
+    QCOMPARE(
+        messages(seam::testing::shown()),
+        QStringList{QStringLiteral(
+            "قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . لطفا بعدا از صفحه اصلي دوباره چاپ كنيد")});
+    QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!shared().IsGhabzPrint);
 }
 
 // --- layout ---------------------------------------------------------------
