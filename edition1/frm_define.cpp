@@ -8,6 +8,7 @@
 #include "platform/seams.h"
 #include "station/shared_state.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -76,5 +77,12 @@ void FrmDefine::onTabChanged() {
 void FrmDefine::onHelp() { seam::openPage(programFolder::file(QStringLiteral("Help/Define.htm"))); }
 
 void FrmDefine::onExit() { close(); }
+
+void FrmDefine::closeEvent(QCloseEvent *e) {
+    // A name saved here reaches only the window that opened this one; what
+    // its timer has not taken yet it takes now, and nothing stays pending.
+    handOffsAtClose(parentWidget());
+    QWidget::closeEvent(e);
+}
 
 } // namespace edition1

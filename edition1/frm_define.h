@@ -40,6 +40,10 @@ public:
     void onHelp();
     void onExit();
 
+protected:
+    // The window that opened this one takes the names still pending.
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     QTabWidget *XTab1;
     QPushButton *XPButton1, *Btn_exit;

@@ -3,6 +3,8 @@
 #include "admin/definitions/define_common.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/int_range.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/shared_state.h"
 
@@ -111,6 +113,7 @@ void NamedTab::onEdit() {
         }
         const QVariant v = rs.field(u(m_spec.nameField));
         name = v.isNull() ? QString() : v.toString();
+        m_editKey = storedInt64(rs.field(u(m_spec.keyField))).value_or(0);
     } catch (const DataError &) {
         define::showDataFailure(parent);
         return;
@@ -134,10 +137,14 @@ void NamedTab::onSave() {
     Recordset &rs = m_source->recordset();
     qint32 key = 0;
     try {
-        // Adding, or writing into the row being edited (the grid is locked
-        // meanwhile, so it is still the current row).
+        // Adding, or writing into the row being edited, found by its key:
+        // after a failed write the list is read again, and rows that another
+        // program added or deleted meanwhile may have moved it.
         if (m_isNew)
             rs.addNew();
+        else if (!moveToKey(*m_source, u(m_spec.keyField), m_editKey))
+            throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                            DataError::Cause::RowGone);
         rs.setField(u(m_spec.nameField), name.trimmed());
         rs.update();
         key = static_cast<qint32>(rs.field(u(m_spec.keyField)).toLongLong());
@@ -151,10 +158,11 @@ void NamedTab::onSave() {
     shared().*(m_spec.handOff) = key;
     setState(State::Browse);
     try {
+        // The list stands on the row just saved, wherever its name puts it:
+        // that is the row the grid shows chosen and the next Edit changes.
         m_source->setRecordSource(u(m_spec.savedSource));
         m_source->refresh();
-        if (!rs.isEmpty())
-            rs.moveLast();
+        moveToKey(*m_source, u(m_spec.keyField), key);
     } catch (const DataError &) {
         define::showDataFailure(parent);
     }

@@ -70,6 +70,8 @@ private:
     DataControl *m_source;
     bool &m_isNew;
     State m_state = State::Browse;
+    // The key of the row an Edit chose: its save writes that row.
+    qint64 m_editKey = 0;
     QWidget *m_page;
 
     DataGrid *m_grid;

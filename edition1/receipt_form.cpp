@@ -305,6 +305,8 @@ void ReceiptForm::onTimer1() {
         showDataError();
 }
 
+void ReceiptForm::takeHandOffs() { onTimer1(); }
+
 // ------------------------------------------------------------ weight capture
 
 void ReceiptForm::on1WReading() {

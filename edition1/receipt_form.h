@@ -7,6 +7,7 @@
 // to print a complete receipt.
 
 #include "platform/twips.h"
+#include "station/shared_state.h"
 #include "station/weighing/weighing_common.h"
 
 #include <QValidator>
@@ -43,7 +44,7 @@ inline constexpr const char *kSaveError =
 
 using weighing::TypedLength;
 
-class ReceiptForm : public QWidget, public weighing::FormWeighings {
+class ReceiptForm : public QWidget, public weighing::FormWeighings, public HandOffReceiver {
     Q_OBJECT
 public:
     ~ReceiptForm() override;
@@ -56,6 +57,9 @@ public:
 
     // Handlers, callable directly by tests.
     void onTimer1(); // master-data hand-off pick-up (every 1000 ms while on)
+    // The master-data form this form opened closes: every value still
+    // pending is taken.
+    void takeHandOffs() override;
     void onListChanged(Item item);
     void onListClicked(Item item);
     void onAdd(Item item);

@@ -2,10 +2,8 @@
 
 #include "platform/int_range.h"
 #include "platform/name_list.h"
-#include "platform/persian_names.h"
-#include "platform/seams.h"
+#include "platform/sql_shape.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <utility>
@@ -19,151 +17,15 @@ constexpr int kMaxBlocks = 64; // rows kept in memory: at most 64 blocks
 constexpr int kReadAhead = 16;
 const QString kRowIdColumn = QStringLiteral("__rowid__");
 
-// ------------------------------------------------- the shape of a SQL text
+using sqlShape::isKeyword;
+using sqlShape::sameName;
 
-// One piece of a SQL text at its outermost level, outside parentheses,
-// quotes and comments: a word (a keyword or a name, without its quotes) or a
-// sign. A parenthesised part shows as the one piece "(" (with allDepths,
-// every piece inside is there too, and its ")").
-struct Piece {
-    QString text;
-    qsizetype at = 0;    // where the piece begins in the text
-    bool word = false;   // a keyword, a name or a number
-    bool quoted = false; // a name in quotes: never a keyword
-};
+// ------------------------------------------------- what the file says of a name
 
-QList<Piece> outerPieces(const QString &sql, bool allDepths = false) {
-    QList<Piece> out;
-    int depth = 0;
-    const qsizetype n = sql.size();
-    auto isWordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
-                   c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            QString text;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (sql[j] == close) {
-                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
-                        text += close;
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-                text += sql[j];
-            }
-            // A string is a value, a quoted name is a word.
-            if (depth == 0 || allDepths)
-                out.append({text, i, c != QLatin1Char('\''), true});
-            i = j + 1;
-        } else if (c == QLatin1Char('(')) {
-            if (depth == 0 || allDepths)
-                out.append({QStringLiteral("("), i, false, false});
-            ++depth;
-            ++i;
-        } else if (c == QLatin1Char(')')) {
-            if (depth > 0)
-                --depth;
-            if (allDepths)
-                out.append({QStringLiteral(")"), i, false, false});
-            ++i;
-        } else if (isWordChar(c)) {
-            qsizetype j = i;
-            while (j < n && isWordChar(sql[j]))
-                ++j;
-            if (depth == 0 || allDepths)
-                out.append({sql.mid(i, j - i), i, true, false});
-            i = j;
-        } else {
-            if (depth == 0 || allDepths)
-                out.append({QString(c), i, false, false});
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool isKeyword(const QList<Piece> &p, int i, const char *keyword) {
-    return i >= 0 && i < p.size() && p[i].word && !p[i].quoted &&
-           p[i].text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
-}
-
-// What the reading of a record source needs to know of its text.
-struct SourceShape {
-    // No compound select and no LIMIT at the outer level: the text may be
-    // wrapped, counted without its order, and read from a key on.
-    bool plain = false;
-    QString unordered; // the text without its outer ORDER BY
-    QString orderName; // the one name of "ORDER BY name [ASC|DESC]"; else empty
-    bool descending = false;
-};
-
-SourceShape shapeOf(const QString &sql) {
-    SourceShape s;
-    const QList<Piece> p = outerPieces(sql);
-    int order = -1;
-    for (int i = 0; i < p.size(); ++i) {
-        for (const char *k : {"union", "intersect", "except", "limit"})
-            if (isKeyword(p, i, k))
-                return s;
-        if (isKeyword(p, i, "order") && isKeyword(p, i + 1, "by"))
-            order = i;
-    }
-    s.plain = true;
-    if (order < 0) {
-        s.unordered = sql;
-        return s;
-    }
-    s.unordered = sql.left(p[order].at).trimmed();
-    const int first = order + 2, terms = int(p.size()) - first;
-    if (terms >= 1 && p[first].word &&
-        (terms == 1 || (terms == 2 && (isKeyword(p, first + 1, "asc") || isKeyword(p, first + 1, "desc"))))) {
-        s.orderName = p[first].text;
-        s.descending = terms == 2 && isKeyword(p, first + 1, "desc");
-    }
-    return s;
-}
-
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The name column of a plain source whose one order is that column in the
-// Persian order ("... ORDER BY kalaname COLLATE PERSIAN [ASC]"); else empty.
-QString persianOrderName(const QString &sql) {
-    const QList<Piece> p = outerPieces(sql);
-    int order = -1;
-    for (int i = 0; i < p.size(); ++i) {
-        for (const char *k : {"union", "intersect", "except", "limit"})
-            if (isKeyword(p, i, k))
-                return QString();
-        if (isKeyword(p, i, "order") && isKeyword(p, i + 1, "by"))
-            order = i;
-    }
-    if (order < 0)
-        return QString();
-    const int first = order + 2, terms = int(p.size()) - first;
-    if ((terms == 3 || (terms == 4 && isKeyword(p, first + 3, "asc"))) && p[first].word &&
-        isKeyword(p, first + 1, "collate") && p[first + 2].word &&
-        sameName(p[first + 2].text, QLatin1String(kPersianCollation)))
-        return p[first].text;
-    return QString();
-}
-
-bool isRowidName(const QString &name) {
-    return sameName(name, QStringLiteral("rowid")) || sameName(name, QStringLiteral("oid")) ||
-           sameName(name, QStringLiteral("_rowid_"));
+// The type of a name of the file: "table", "view", or empty when none.
+QString typeOf(Database &db, const QString &name) {
+    return db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {name})
+        .toString();
 }
 
 // The integer primary key column of a table (its rowid under a name of its
@@ -192,26 +54,14 @@ QString viewSql(Database &db, const QString &view) {
         .toString();
 }
 
-// One item of a view's column list, "[q.]column [[AS] name]" or any other
-// expression with or without a name: the name the item gives its column
-// (empty when the view would make one up), and in *column the column of
-// the view's table it shows as it is (empty for any other expression).
-QString itemNames(const QList<Piece> &item, const QString &table, const QString &alias, QString *column) {
-    QString shown;
-    qsizetype exprEnd = item.size();
-    if (item.size() >= 2 && item.last().word &&
-        (item.size() == 2 || isKeyword(item, int(item.size()) - 2, "as") || item[item.size() - 2].word)) {
-        shown = item.last().text;
-        exprEnd = item.size() - (isKeyword(item, int(item.size()) - 2, "as") ? 2 : 1);
-    }
-    const QList<Piece> expr = item.mid(0, exprEnd);
-    column->clear();
-    if (expr.size() == 1 && expr[0].word)
-        *column = expr[0].text;
-    else if (expr.size() == 3 && expr[0].word && expr[1].text == QLatin1String(".") && expr[2].word &&
-             (sameName(expr[0].text, alias) || sameName(expr[0].text, table)))
-        *column = expr[2].text;
-    return shown.isEmpty() ? *column : shown;
+// The columns of a table, in lower case.
+QSet<QString> columnsOf(Database &db, const QString &table) {
+    QSet<QString> columns;
+    Database::Statement st(db, QStringLiteral("PRAGMA table_info(\"%1\")")
+                                   .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    while (st.step())
+        columns.insert(st.column(1).toString().toLower());
+    return columns;
 }
 
 // True when name is a column of the view that carries the integer key of
@@ -220,197 +70,53 @@ QString itemNames(const QList<Piece> &item, const QString &table, const QString 
 // them. A view that joins, groups, limits or renames its columns is not
 // looked into.
 bool isViewKey(Database &db, const QString &view, const QString &name) {
-    const QList<Piece> p = outerPieces(viewSql(db, view));
-    int select = -1, from = -1;
-    for (int i = 0; i < p.size(); ++i) {
-        if (select < 0 && isKeyword(p, i, "select")) {
-            // A column list after the view's name renames the columns.
-            for (int k = 0; k < i; ++k)
-                if (p[k].text == QLatin1String("("))
-                    return false;
-            select = i;
-        } else if (select >= 0 && from < 0 && isKeyword(p, i, "from")) {
-            from = i;
-        }
-        for (const char *k : {"union", "intersect", "except", "limit", "group", "having", "window", "values"})
-            if (isKeyword(p, i, k))
-                return false;
-    }
-    if (select < 0 || from < 0 || isKeyword(p, select + 1, "distinct"))
+    const QString sql = viewSql(db, view);
+    const QString table = sqlShape::rowsTableOfView(sql);
+    if (table.isEmpty() || typeOf(db, table) != QLatin1String("table"))
         return false;
-    // FROM table [[AS] alias] [WHERE ...]
-    int i = from + 1;
-    if (i >= p.size() || !p[i].word)
-        return false;
-    const QString table = p[i].text;
-    QString alias = table;
-    ++i;
-    if (isKeyword(p, i, "as"))
-        ++i;
-    if (i < p.size() && p[i].word && !isKeyword(p, i, "where") && !isKeyword(p, i, "order"))
-        alias = p[i++].text;
-    if (i < p.size() && !isKeyword(p, i, "where") && !isKeyword(p, i, "order"))
-        return false;
-    const QVariant type =
-        db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
-    if (type.toString() != QLatin1String("table"))
-        return false;
-    const QString key = integerKeyOf(db, table);
-    // The items of the column list, each "[q.]column [[AS] name]" or "*".
-    int start = select + 1;
-    for (int end = start; end <= from; ++end) {
-        if (end < from && p[end].text != QLatin1String(","))
-            continue;
-        QList<Piece> item = p.mid(start, end - start);
-        start = end + 1;
-        if (item.size() == 1 && item[0].text == QLatin1String("*")) {
-            if (sameName(name, key))
-                return true;
-            continue;
-        }
-        QString column;
-        const QString shown = itemNames(item, table, alias, &column);
-        if (!sameName(shown, name))
-            continue;
-        // The first column of that name decides.
-        return !column.isEmpty() && ((!key.isEmpty() && sameName(column, key)) || isRowidName(column));
-    }
-    return false;
+    return sqlShape::isViewKey(sql, name, integerKeyOf(db, table));
 }
 
-// The table whose rows a view shows one for one, all of them: a view
-// "SELECT <columns> FROM t [[AS] alias]" without a filter, a join, grouping,
-// an aggregate or a limit. Empty for any other view.
+// The table whose rows a view shows one for one, all of them; empty for any
+// other view.
 QString wholeTableOfView(Database &db, const QString &view) {
-    const QList<Piece> p = outerPieces(viewSql(db, view));
-    int select = -1, from = -1;
-    for (int i = 0; i < p.size(); ++i) {
-        if (select < 0 && isKeyword(p, i, "select"))
-            select = i;
-        else if (select >= 0 && from < 0 && isKeyword(p, i, "from"))
-            from = i;
-        for (const char *k : {"union", "intersect", "except", "limit", "group", "having", "window", "values",
-                              "where", "join", "distinct"})
-            if (isKeyword(p, i, k))
-                return {};
-        // An aggregate in the column list makes one row of many.
-        if (select >= 0 && from < 0 && i + 1 < p.size() && p[i + 1].text == QLatin1String("(")) {
-            for (const char *k : {"count", "sum", "total", "avg", "min", "max", "group_concat", "string_agg"})
-                if (isKeyword(p, i, k))
-                    return {};
-        }
-    }
-    if (select < 0 || from < 0 || from + 1 >= p.size() || !p[from + 1].word)
-        return {};
-    int i = from + 2;
-    if (isKeyword(p, i, "as"))
-        ++i;
-    if (i < p.size() && p[i].word)
-        ++i;
-    if (i != p.size())
-        return {};
-    const QString table = p[from + 1].text;
-    const QVariant type =
-        db.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"), {table});
-    return type.toString() == QLatin1String("table") ? table : QString();
+    const QString table = sqlShape::wholeTableOfView(viewSql(db, view));
+    return !table.isEmpty() && typeOf(db, table) == QLatin1String("table") ? table : QString();
 }
 
-// The columns of a view over all rows of one table (wholeTableOfView) that
-// show a column of that table as it is, under its own name ("m.Kalaid AS
-// Kalaid"), by their names in lower case: a filter on these alone picks the
-// same rows from the table as from the view. Empty when the view's column
-// list cannot be read that plainly (a star, names given after the view's
-// name, a name given twice).
-QSet<QString> passedThroughColumns(Database &db, const QString &view, const QString &table) {
-    const QList<Piece> p = outerPieces(viewSql(db, view));
-    int select = -1, from = -1;
-    for (int i = 0; i < p.size() && from < 0; ++i) {
-        if (select < 0 && isKeyword(p, i, "select")) {
-            for (int k = 0; k < i; ++k)
-                if (p[k].text == QLatin1String("("))
-                    return {};
-            select = i;
-        } else if (select >= 0 && isKeyword(p, i, "from")) {
-            from = i;
-        }
-    }
-    if (select < 0 || from < 0 || from + 1 >= p.size() || !sameName(p[from + 1].text, table))
-        return {};
-    QString alias = table;
-    int i = from + 2;
-    if (isKeyword(p, i, "as"))
-        ++i;
-    if (i < p.size() && p[i].word)
-        alias = p[i].text;
-    QSet<QString> columns;
-    {
-        Database::Statement st(db, QStringLiteral("PRAGMA table_info(\"%1\")")
-                                       .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-        while (st.step())
-            columns.insert(st.column(1).toString().toLower());
-    }
-    QSet<QString> passed, shownNames;
-    int start = select + 1;
-    for (int end = start; end <= from; ++end) {
-        if (end < from && p[end].text != QLatin1String(","))
-            continue;
-        const QList<Piece> item = p.mid(start, end - start);
-        start = end + 1;
-        if (item.isEmpty() || item.last().text == QLatin1String("*"))
-            return {};
-        QString column;
-        const QString shown = itemNames(item, table, alias, &column).toLower();
-        if (shown.isEmpty())
-            continue;
-        // A name the view shows twice is left to the view to tell apart.
-        if (shownNames.contains(shown)) {
-            passed.remove(shown);
-            continue;
-        }
-        shownNames.insert(shown);
-        if (sameName(column, shown) && columns.contains(shown))
-            passed.insert(shown);
-    }
-    return passed;
-}
+// What the file says of the name a source reads (table or view, ordered by
+// a key or not), learnt once per layout of the file: every search of the
+// main window asks the same of QrMain.
+struct NameFacts {
+    QString type;
+    bool keyed = false;   // ordered by a key unique among its rows
+    QString whole;        // the table the name shows one row for each of, all of them
+    QSet<QString> passed; // the view's columns that are its table's as they are
+};
 
-// True when a filter (the text after WHERE) compares only the columns named,
-// numbers and strings, with the plain operators: it reads the same on a
-// view's table as on the view. A function, a subquery, a parameter, a
-// qualified or quoted name or any other word says no.
-bool filterOnlyOn(const QString &filter, const QSet<QString> &names) {
-    const QList<Piece> p = outerPieces(filter, true);
-    if (p.isEmpty())
-        return false;
-    static const QStringList keywords = {
-        QStringLiteral("and"),     QStringLiteral("or"),   QStringLiteral("not"),
-        QStringLiteral("is"),      QStringLiteral("null"), QStringLiteral("in"),
-        QStringLiteral("between"), QStringLiteral("like"), QStringLiteral("glob")};
-    static const QString signs = QStringLiteral("=<>!+-*/%|&~,()");
-    for (int i = 0; i < p.size(); ++i) {
-        const Piece &x = p[i];
-        const bool number = x.word && !x.quoted && x.text.front().isDigit();
-        if (x.quoted) {
-            if (x.word) // a quoted name
-                return false;
-        } else if (number) {
-        } else if (x.word) {
-            if (keywords.contains(x.text.toLower()))
-                continue;
-            if (!names.contains(x.text.toLower()) ||
-                (i + 1 < p.size() && p[i + 1].text == QLatin1String("(")))
-                return false;
-        } else if (x.text == QLatin1String(".")) {
-            // Only within a number ("2.5"), never after a name.
-            const bool afterNumber =
-                i > 0 && p[i - 1].word && !p[i - 1].quoted && p[i - 1].text.front().isDigit();
-            if (!afterNumber)
-                return false;
-        } else if (x.text.size() != 1 || !signs.contains(x.text)) {
-            return false;
-        }
-    }
-    return true;
+NameFacts factsOf(Database &db, const QString &name, const QString &orderName) {
+    static QHash<QString, NameFacts> learnt;
+    const QString key =
+        db.layoutStamp() + QLatin1Char('\n') + name.toLower() + QLatin1Char('\n') + orderName.toLower();
+    const auto it = learnt.constFind(key);
+    if (it != learnt.constEnd())
+        return *it;
+    NameFacts f;
+    f.type = typeOf(db, name);
+    if (!orderName.isEmpty() && f.type == QLatin1String("table"))
+        f.keyed = sqlShape::isRowidName(orderName) || sameName(orderName, integerKeyOf(db, name));
+    else if (!orderName.isEmpty() && f.type == QLatin1String("view"))
+        f.keyed = isViewKey(db, name, orderName);
+    if (f.type == QLatin1String("table"))
+        f.whole = name;
+    else if (f.type == QLatin1String("view"))
+        f.whole = wholeTableOfView(db, name);
+    if (f.type == QLatin1String("view") && !f.whole.isEmpty())
+        f.passed = sqlShape::passedThroughColumns(viewSql(db, name), f.whole, columnsOf(db, f.whole));
+    if (learnt.size() >= 256)
+        learnt.clear();
+    learnt.insert(key, f);
+    return f;
 }
 } // namespace
 
@@ -441,106 +147,58 @@ void DataControl::parseSource() {
     m_wholeTable.clear();
     m_countStatement.clear();
     m_keyDescending = false;
+    m_rowsAlone = false;
     // Counting needs no order: without it the database counts from an index
     // and never reads the rows themselves.
-    const SourceShape shape = shapeOf(m_activeSource);
+    const sqlShape::SourceShape shape = sqlShape::shapeOf(m_activeSource);
     m_countSource = shape.plain ? shape.unordered : m_activeSource;
-
     // A source over one table ("select <list> from <table> [where ...]
     // [order by ...]") can be written back: fetch its rowid along.
-    static const QRegularExpression simple(
-        QStringLiteral(
-            "^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\s(?:where|order)\\b.*)?$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = simple.match(m_activeSource);
-    if (!m.hasMatch())
+    const std::optional<sqlShape::OneTable> one = sqlShape::oneTableSource(m_activeSource);
+    if (!one)
         return;
-    // A nested select in the list ("select (select .. from A) from B") or a
-    // compound select would make the pattern name the wrong table, or put the
-    // key column where it does not belong: such sources are read-only.
-    static const QRegularExpression nested(QStringLiteral("\\bselect\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression compound(QStringLiteral("\\b(?:union|intersect|except)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (m.captured(1).contains(nested) || m.captured(3).contains(compound))
-        return;
-    const QString table = m.captured(2);
     // A source ordered by a unique key of its rows alone ("select * from
     // QrMain order by id desc") is read from any row on by that key: the rows
     // after the last row of a block read are those beyond its key, and the
     // end of the list is its beginning in the other direction. A list of a
     // million rows is then as quick at its end as at its top.
-    const bool wholeRows =
-        m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !shape.orderName.isEmpty();
-    // What the file says of the name (table or view, ordered by a key or
-    // not) is learnt once per layout of the file: every search of the main
-    // window asks the same of QrMain.
-    struct Facts {
-        QString type;
-        bool keyed = false;
-        QString whole;        // the table the name shows one row for each of, all of them
-        QSet<QString> passed; // the view's columns that are its table's as they are
-    };
-    static QHash<QString, Facts> learnt;
-    const QString key = database().layoutStamp() + QLatin1Char('\n') + table.toLower() + QLatin1Char('\n') +
-                        (wholeRows ? shape.orderName.toLower() : QString());
-    auto it = learnt.constFind(key);
-    if (it == learnt.constEnd()) {
-        Facts f;
-        f.type = database()
-                     .scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"),
-                             {table})
-                     .toString();
-        if (wholeRows && f.type == QLatin1String("table"))
-            f.keyed =
-                isRowidName(shape.orderName) || sameName(shape.orderName, integerKeyOf(database(), table));
-        else if (wholeRows && f.type == QLatin1String("view"))
-            f.keyed = isViewKey(database(), table, shape.orderName);
-        if (f.type == QLatin1String("table"))
-            f.whole = table;
-        else if (f.type == QLatin1String("view"))
-            f.whole = wholeTableOfView(database(), table);
-        if (f.type == QLatin1String("view") && !f.whole.isEmpty())
-            f.passed = passedThroughColumns(database(), table, f.whole);
-        if (learnt.size() >= 256)
-            learnt.clear();
-        it = learnt.insert(key, f);
-    }
-    // "select * from <name>" without a filter counts the whole table that
-    // the name shows: that count is kept current through our own writes.
-    static const QRegularExpression filtered(QStringLiteral("^\\s*where\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !m.captured(3).contains(filtered))
-        m_wholeTable = it->whole;
-    // A filter on columns that such a view shows as its table has them picks
-    // the same rows from the table: counted there, without a step through
-    // the view for every row (a search of a tenth of two million receipts).
-    if (m.captured(1).trimmed() == QLatin1String("*") && shape.plain && !it->passed.isEmpty()) {
-        const QList<Piece> q = outerPieces(shape.unordered);
-        if (q.size() > 5 && isKeyword(q, 0, "select") && q[1].text == QLatin1String("*") && !q[1].quoted &&
-            isKeyword(q, 2, "from") && q[3].word && sameName(q[3].text, table) && isKeyword(q, 4, "where")) {
-            const QString filter = shape.unordered.mid(q[4].at + 5);
-            if (filterOnlyOn(filter, it->passed))
-                m_countStatement =
-                    QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ")
-                        .arg(QString(it->whole).replace(QLatin1Char('"'), QLatin1String("\"\""))) +
-                    filter;
-        }
-    }
-    if (it->type == QLatin1String("table")) {
-        m_table = table;
-        m_keyedSelect =
-            QStringLiteral("select rowid AS ") + kRowIdColumn + QStringLiteral(", ") + m.captured(1);
-        m_keyedSource = m_keyedSelect + QStringLiteral(" from ") + table + QLatin1Char(' ') + m.captured(3);
-        if (it->keyed) {
+    const bool allColumns = one->list.trimmed() == QLatin1String("*") && shape.plain;
+    const bool wholeRows = allColumns && !shape.orderName.isEmpty();
+    const NameFacts facts = factsOf(database(), one->table, wholeRows ? shape.orderName : QString());
+    if (allColumns)
+        findCountStatement(shape, *one, facts.whole, facts.passed);
+    if (facts.type == QLatin1String("table")) {
+        m_table = one->table;
+        m_rowsAlone = one->rowsAlone;
+        m_keyedSelect = QStringLiteral("select rowid AS ") + kRowIdColumn + QStringLiteral(", ") + one->list;
+        m_keyedSource = m_keyedSelect + QStringLiteral(" from ") + one->table + QLatin1Char(' ') + one->tail;
+        if (facts.keyed) {
             m_keyName = kRowIdColumn;
-            m_unordered = shapeOf(m_keyedSource).unordered;
+            m_unordered = sqlShape::shapeOf(m_keyedSource).unordered;
         }
-    } else if (it->type == QLatin1String("view") && it->keyed) {
+    } else if (facts.type == QLatin1String("view") && facts.keyed) {
         m_keyName = shape.orderName;
         m_unordered = shape.unordered;
     }
     m_keyDescending = shape.descending;
+}
+
+void DataControl::findCountStatement(const sqlShape::SourceShape &shape, const sqlShape::OneTable &one,
+                                     const QString &whole, const QSet<QString> &passed) {
+    // "select * from <name>" without a filter counts the whole table that
+    // the name shows: that count is kept current through our own writes.
+    if (!one.filtered)
+        m_wholeTable = whole;
+    // A filter on columns that such a view shows as its table has them picks
+    // the same rows from the table: counted there, without a step through
+    // the view for every row (a search of a tenth of two million receipts).
+    if (passed.isEmpty())
+        return;
+    const QString filter = sqlShape::filterOfAllColumns(shape.unordered, one.table);
+    if (!filter.isEmpty() && sqlShape::filterOnlyOn(filter, passed))
+        m_countStatement = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ")
+                               .arg(QString(whole).replace(QLatin1Char('"'), QLatin1String("\"\""))) +
+                           filter;
 }
 
 void DataControl::refresh() {
@@ -588,11 +246,11 @@ void DataControl::findNameOrder() {
     m_nameColumn.clear();
     m_nameUnordered.clear();
     const QString source = fetchSource();
-    const QString column = persianOrderName(source);
+    const QString column = sqlShape::persianOrderName(source);
     if (column.isEmpty())
         return;
     m_nameColumn = column;
-    m_nameUnordered = shapeOf(source).unordered;
+    m_nameUnordered = sqlShape::shapeOf(source).unordered;
 }
 
 QString DataControl::fetchSource() const { return m_keyedSource.isEmpty() ? m_activeSource : m_keyedSource; }
@@ -691,8 +349,10 @@ long Recordset::recordCount() {
 
 void Recordset::loadNames() {
     // A list of a table's rows carries their rowids: mended after our own
-    // writes to that table, kept through our writes to others.
-    const bool keyed = !m_owner.m_keyedSource.isEmpty();
+    // writes to that table, kept through our writes to others. A list whose
+    // rows hang on other rows too (a subquery in its filter) is read again
+    // after any write of ours.
+    const bool keyed = !m_owner.m_keyedSource.isEmpty() && m_owner.m_rowsAlone;
     SharedNameRows names = nameList::read(m_owner.database(), m_owner.fetchSource(), m_owner.m_nameUnordered,
                                           m_owner.m_nameColumn, keyed ? m_owner.m_table : QString(),
                                           keyed ? kRowIdColumn : QString());
@@ -718,6 +378,44 @@ SharedNameRows Recordset::sharedNames() {
     return m_names;
 }
 
+Recordset::ReadPlan Recordset::planRead(long block) const {
+    constexpr long B = DataControl::BlockSize;
+    const long start = block * B;
+    ReadPlan plan;
+    plan.skip = start;
+    plan.rows = B;
+    plan.keyed = m_keyColumn >= 0 && !m_owner.m_unordered.isEmpty();
+    if (!plan.keyed || block == 0)
+        return plan;
+    const auto after = m_bounds.lower_bound(block);
+    if (after != m_bounds.begin()) {
+        const auto before = std::prev(after);
+        if ((block - before->first - 1) * B < plan.skip) {
+            plan.way = ReadPlan::AfterKey;
+            plan.near = before->first;
+            plan.skip = (block - plan.near - 1) * B;
+        }
+    }
+    if (after != m_bounds.end() && after->first > block && (after->first - block - 1) * B < plan.skip) {
+        plan.way = ReadPlan::BeforeKey;
+        plan.near = after->first;
+        plan.skip = (plan.near - block - 1) * B;
+    }
+    if (m_count >= 0) {
+        if (start >= m_count) {
+            plan.pastEnd = true;
+            return plan;
+        }
+        const long wanted = std::min(B, m_count - start);
+        if (m_count - start - wanted < plan.skip) {
+            plan.way = ReadPlan::FromEnd;
+            plan.rows = wanted;
+            plan.skip = m_count - start - wanted;
+        }
+    }
+    return plan;
+}
+
 // Reads the rows of a block that is not in memory, the cheapest way there
 // is: from the top of the list; for a source ordered by a unique key, from
 // the key of a neighbouring block read before, or backwards from the end of
@@ -727,97 +425,77 @@ std::map<long, QVector<Recordset::Row>> Recordset::loadBlocks(long block) {
     constexpr long B = DataControl::BlockSize;
     const long start = block * B;
     std::map<long, QVector<Row>> loaded;
-    enum { FromTop, AfterKey, BeforeKey, FromEnd } way = FromTop;
-    long skip = start; // rows the database steps over
-    long near = -1;    // the neighbouring block whose key is used
-    long rows = B;     // rows wanted
-    const bool keyed = m_keyColumn >= 0 && !m_owner.m_unordered.isEmpty();
-    if (keyed && block > 0) {
-        const auto after = m_bounds.lower_bound(block);
-        if (after != m_bounds.begin()) {
-            const auto before = std::prev(after);
-            if ((block - before->first - 1) * B < skip) {
-                way = AfterKey;
-                near = before->first;
-                skip = (block - near - 1) * B;
-            }
-        }
-        if (after != m_bounds.end() && after->first > block && (after->first - block - 1) * B < skip) {
-            way = BeforeKey;
-            near = after->first;
-            skip = (near - block - 1) * B;
-        }
-        if (m_count >= 0) {
-            if (start >= m_count)
-                return loaded; // past the end
-            const long wanted = std::min(B, m_count - start);
-            if (m_count - start - wanted < skip) {
-                way = FromEnd;
-                rows = wanted;
-                skip = m_count - start - wanted;
-            }
-        }
-    }
-
+    ReadPlan plan = planRead(block);
+    if (plan.pastEnd)
+        return loaded;
     QVector<Row> read;
     // Far from every block read, in a list of all the rows of a table
     // ordered by its key, the key of a row follows from its place: read from
     // there, not over the rows before it.
-    if (keyed && skip > 2 * B) {
+    if (plan.keyed && plan.skip > 2 * B) {
         read = readAtKey(block);
         if (!read.isEmpty()) {
             storeBlocks(block, read, loaded);
             return loaded;
         }
     }
-    if (way == FromTop) {
+    if (plan.way == ReadPlan::FromTop) {
         // Reading on from the block before: a few blocks in one go.
-        if (!keyed && block > 0 && m_blocks.count(block - 1))
-            rows = B * kReadAhead;
-        read = m_owner.fetchRows(m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                 {qlonglong(rows), qlonglong(start)});
+        if (!plan.keyed && block > 0 && m_blocks.count(block - 1))
+            plan.rows = B * kReadAhead;
+        read = readFromTop(start, plan.rows);
     } else {
-        // Forward is the source's own direction; backward the other one.
-        const bool forward = way == AfterKey;
-        const bool descending = m_owner.m_keyDescending != !forward;
-        const QString key = QLatin1Char('"') +
-                            QString(m_owner.m_keyName).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                            QLatin1Char('"');
-        QString sql = QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QLatin1Char(')');
-        QVariantList values;
-        if (way != FromEnd) {
-            const Bounds &b = m_bounds.at(near);
-            sql += QStringLiteral(" WHERE ") + key +
-                   (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
-            values << (forward ? b.last : b.first);
-        }
-        sql += QStringLiteral(" ORDER BY ") + key +
-               (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
-               QStringLiteral(" LIMIT ? OFFSET ?");
-        values << qlonglong(rows) << qlonglong(skip);
-        read = m_owner.fetchRows(sql, values);
-        if (!forward)
-            std::reverse(read.begin(), read.end());
-        // A block before a known one is whole; one after it is whole unless
-        // it ends the list.
-        const long expected = way == BeforeKey ? B : m_count >= 0 ? std::min(B, m_count - start) : -1;
-        if (way != FromEnd && expected >= 0 && read.size() != expected) {
-            // The list changed under the keys read before (another program
-            // wrote to the file): read it anew from the top.
-            m_bounds.clear();
-            read = m_owner.fetchRows(m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                     {qlonglong(B), qlonglong(start)});
-            way = FromTop;
-            rows = B;
-        }
+        read = readNearKey(block, plan);
     }
     // A read forward from a known place tells the count when it comes short:
     // that block ends the list (an empty one past the end does not say where).
-    if ((way == FromTop || way == AfterKey) && read.size() < rows && m_count < 0 &&
-        (!read.isEmpty() || block == 0))
+    if ((plan.way == ReadPlan::FromTop || plan.way == ReadPlan::AfterKey) && read.size() < plan.rows &&
+        m_count < 0 && (!read.isEmpty() || block == 0))
         m_count = start + long(read.size());
     storeBlocks(block, read, loaded);
     return loaded;
+}
+
+QVector<Recordset::Row> Recordset::readFromTop(long start, long rows) {
+    return m_owner.fetchRows(m_owner.fetchSource() + QStringLiteral(" LIMIT ? OFFSET ?"),
+                             {qlonglong(rows), qlonglong(start)});
+}
+
+QVector<Recordset::Row> Recordset::readNearKey(long block, ReadPlan &plan) {
+    constexpr long B = DataControl::BlockSize;
+    const long start = block * B;
+    // Forward is the source's own direction; backward the other one.
+    const bool forward = plan.way == ReadPlan::AfterKey;
+    const bool descending = m_owner.m_keyDescending != !forward;
+    QString sql = QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QLatin1Char(')');
+    QVariantList values;
+    if (plan.way != ReadPlan::FromEnd) {
+        const Bounds &b = m_bounds.at(plan.near);
+        sql += QStringLiteral(" WHERE ") + quotedKey() +
+               (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+        values << (forward ? b.last : b.first);
+    }
+    sql += QStringLiteral(" ORDER BY ") + quotedKey() +
+           (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+           QStringLiteral(" LIMIT ? OFFSET ?");
+    values << qlonglong(plan.rows) << qlonglong(plan.skip);
+    QVector<Row> read = m_owner.fetchRows(sql, values);
+    if (!forward)
+        std::reverse(read.begin(), read.end());
+    // A block before a known one is whole; one after it is whole unless
+    // it ends the list.
+    const long expected = plan.way == ReadPlan::BeforeKey ? B
+                          : m_count >= 0                  ? std::min(B, m_count - start)
+                                                          : -1;
+    if (plan.way != ReadPlan::FromEnd && expected >= 0 && read.size() != expected) {
+        // The list changed under the keys read before (another program
+        // wrote to the file): read it anew from the top.
+        m_bounds.clear();
+        plan.way = ReadPlan::FromTop;
+        plan.rows = B;
+        read = readFromTop(start, B);
+    }
+    return read;
 }
 
 void Recordset::storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded) {
@@ -846,77 +524,89 @@ QVector<Recordset::Row> Recordset::readAtKey(long block) {
     if (m_keyColumn < 0 || m_owner.m_unordered.isEmpty() || m_owner.m_wholeTable.isEmpty() || m_count <= 0 ||
         start >= m_count)
         return {};
-    Database &db = m_owner.database();
-    if (!m_span) {
-        // The source's key is the table's integer key (its rowid): both ends
-        // come from the table's own tree at once.
-        Database::Statement st(
-            db,
-            // Each end by its own query: the engine seeks a lone min() or
-            // max() in the tree, but scans the table for both at once.
-            QStringLiteral("SELECT (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")")
-                .arg(QString(m_owner.m_wholeTable).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-        m_span.emplace();
-        if (st.step() && !st.column(0).isNull()) {
-            m_span->first = st.column(0).toLongLong();
-            m_span->second = st.column(1).toLongLong();
-        } else {
-            m_span->first = 1;
-            m_span->second = 0;
-        }
-    }
-    const qint64 lo = m_span->first, hi = m_span->second;
+    readKeySpan();
     // The place counted from the smallest key.
     const qint64 place = m_owner.m_keyDescending ? m_count - 1 - start : start;
-    qint64 key = lo + place;
-    const Database::KeyGaps *gaps = nullptr;
-    if (hi - lo + 1 != m_count) {
-        if (m_gapsUnfit)
-            return {};
-        // Deletes left gaps: the keys missing between the ends must be as
-        // many as the rows the count does not have, else they are made anew
-        // once (a change they were not told of) and the plain way taken.
-        for (int attempt = 0; attempt < 2 && !gaps; ++attempt) {
-            gaps = db.keyGaps(m_owner.m_wholeTable);
-            if (!gaps)
-                return {};
-            if (hi - lo + 1 - (gaps->missingBelow(hi + 1) - gaps->missingBelow(lo)) != m_count) {
-                db.forgetKeyGaps(m_owner.m_wholeTable);
-                gaps = nullptr;
-            }
-        }
-        if (!gaps) {
-            m_gapsUnfit = true;
-            return {};
-        }
-        // The smallest key with place + 1 keys present from lo up to it.
-        const qint64 missingBelowLo = gaps->missingBelow(lo);
-        qint64 low = lo, high = hi;
-        while (low < high) {
-            const qint64 mid = low + (high - low) / 2;
-            const qint64 present = mid - lo + 1 - (gaps->missingBelow(mid + 1) - missingBelowLo);
-            if (present >= place + 1)
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        key = low;
-    }
+    bool usedGaps = false;
+    const std::optional<qint64> key = keyAtPlace(place, usedGaps);
+    if (!key)
+        return {};
     const QString sql =
         QStringLiteral("SELECT * FROM (") + m_owner.m_unordered + QStringLiteral(") WHERE ") + quotedKey() +
         (m_owner.m_keyDescending ? QStringLiteral(" <= ? ORDER BY ") : QStringLiteral(" >= ? ORDER BY ")) +
         quotedKey() + (m_owner.m_keyDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
         QStringLiteral(" LIMIT ?");
     const long expected = std::min(B, m_count - start);
-    QVector<Row> read = m_owner.fetchRows(sql, {qlonglong(key), qlonglong(expected)});
+    QVector<Row> read = m_owner.fetchRows(sql, {qlonglong(*key), qlonglong(expected)});
     // The file changed under the count or the ends read: the usual way.
-    if (read.size() != expected || read.first().value(m_keyColumn).toLongLong() != key) {
+    if (read.size() != expected || read.first().value(m_keyColumn).toLongLong() != *key) {
         m_span.reset();
-        if (gaps)
-            db.forgetKeyGaps(m_owner.m_wholeTable);
+        if (usedGaps)
+            m_owner.database().forgetKeyGaps(m_owner.m_wholeTable);
         return {};
     }
     return read;
+}
+
+void Recordset::readKeySpan() {
+    if (m_span)
+        return;
+    // The source's key is the table's integer key (its rowid): both ends
+    // come from the table's own tree at once.
+    Database::Statement st(
+        m_owner.database(),
+        // Each end by its own query: the engine seeks a lone min() or
+        // max() in the tree, but scans the table for both at once.
+        QStringLiteral("SELECT (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")")
+            .arg(QString(m_owner.m_wholeTable).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    m_span.emplace();
+    if (st.step() && !st.column(0).isNull()) {
+        m_span->first = st.column(0).toLongLong();
+        m_span->second = st.column(1).toLongLong();
+    } else {
+        m_span->first = 1;
+        m_span->second = 0;
+    }
+}
+
+std::optional<qint64> Recordset::keyAtPlace(qint64 place, bool &usedGaps) {
+    const qint64 lo = m_span->first, hi = m_span->second;
+    usedGaps = false;
+    if (hi - lo + 1 == m_count)
+        return lo + place;
+    if (m_gapsUnfit)
+        return std::nullopt;
+    // Deletes left gaps: the keys missing between the ends must be as many
+    // as the rows the count does not have, else they are made anew once (a
+    // change they were not told of) and the plain way taken.
+    Database &db = m_owner.database();
+    const Database::KeyGaps *gaps = nullptr;
+    for (int attempt = 0; attempt < 2 && !gaps; ++attempt) {
+        gaps = db.keyGaps(m_owner.m_wholeTable);
+        if (!gaps)
+            return std::nullopt;
+        if (hi - lo + 1 - (gaps->missingBelow(hi + 1) - gaps->missingBelow(lo)) != m_count) {
+            db.forgetKeyGaps(m_owner.m_wholeTable);
+            gaps = nullptr;
+        }
+    }
+    if (!gaps) {
+        m_gapsUnfit = true;
+        return std::nullopt;
+    }
+    usedGaps = true;
+    // The smallest key with place + 1 keys present from lo up to it.
+    const qint64 missingBelowLo = gaps->missingBelow(lo);
+    qint64 low = lo, high = hi;
+    while (low < high) {
+        const qint64 mid = low + (high - low) / 2;
+        const qint64 present = mid - lo + 1 - (gaps->missingBelow(mid + 1) - missingBelowLo);
+        if (present >= place + 1)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 const Recordset::Row *Recordset::rowAt(long row) {
@@ -1088,192 +778,4 @@ QVariant Recordset::value(long row, int column) {
     if (!m_owner.m_keyedSource.isEmpty())
         ++column; // skip the hidden rowid
     return r->value(column);
-}
-
-void Recordset::requireTable(const char *operation) {
-    if (!m_owner.m_open)
-        throw DataError(QStringLiteral("%1: the record set is closed").arg(QLatin1String(operation)));
-    if (m_owner.m_table.isEmpty())
-        throw DataError(
-            QStringLiteral("%1: the record source is not one table").arg(QLatin1String(operation)));
-}
-
-void Recordset::setField(const QString &name, const QVariant &value) {
-    requireTable("change a field");
-    const int col = columnIndex(name);
-    if (!m_adding) {
-        const Row *row = m_hasDetached ? &m_detached : rowAt(m_pos);
-        if (!row || row->isEmpty())
-            throw DataError(QStringLiteral("no current row"));
-        // The row being changed is the row current at its first change, even
-        // if the rows read so far are read again before update().
-        if (m_changes.isEmpty())
-            m_editRowId = row->value(0).toLongLong();
-    }
-    m_changes.insert(m_columns[col].toLower(), value);
-}
-
-void Recordset::addNew() {
-    requireTable("add a row");
-    m_adding = true;
-    m_changes.clear();
-}
-
-void Recordset::cancelUpdate() {
-    m_adding = false;
-    m_changes.clear();
-}
-
-void Recordset::update() {
-    requireTable("write a row");
-    if (!m_adding && m_changes.isEmpty())
-        return;
-    Database &db = m_owner.database();
-    // The write and the read-back of the row are one transaction: a row is
-    // never stored while its caller is told that the write failed (and
-    // writes it a second time). Inside a caller's transaction the caller
-    // commits, and tells of the change once it has.
-    const bool own = !db.inTransaction();
-    // What a failed write goes back to: the row current before it and the
-    // changes still to write, so that a retry writes them to that same row.
-    const HeldRow before = heldRow();
-    const bool wasAdding = m_adding;
-    const QHash<QString, QVariant> changes = m_changes;
-    const qint64 editRowId = m_editRowId;
-    if (own)
-        db.begin();
-    try {
-        writeRow(db);
-        if (own)
-            db.commit();
-    } catch (...) {
-        if (own) {
-            db.rollback();
-            restoreHeldRow(before);
-            m_adding = wasAdding;
-            m_changes = changes;
-            m_editRowId = editRowId;
-        }
-        throw;
-    }
-    if (own)
-        emit m_owner.rowChanged(m_pos);
-    else
-        m_changePending = true;
-}
-
-void Recordset::writeRow(Database &db) {
-    QStringList cols;
-    QVariantList values;
-    for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
-        cols << QLatin1Char('"') + m_columns[m_columnIndex.value(it.key())] + QLatin1Char('"');
-        values << it.value();
-    }
-    qint64 rowid;
-    if (m_adding) {
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_owner.m_table);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                      .arg(m_owner.m_table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }
-        const int added = db.execute(sql, values);
-        db.noteWrite(m_owner.m_table, added, 1);
-        rowid = db.lastInsertId();
-        nameList::rowWritten(db, m_owner.m_table, rowid, added);
-    } else {
-        rowid = m_editRowId;
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral("=?");
-        values << rowid;
-        const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?")
-                                .arg(m_owner.m_table, sets.join(QLatin1Char(',')));
-        const int changed = db.execute(sql, values);
-        db.noteWrite(m_owner.m_table, changed, 0);
-        nameList::rowWritten(db, m_owner.m_table, rowid, changed);
-        // Another window deleted the row meanwhile: nothing was written.
-        if (changed == 0)
-            throw DataError(QStringLiteral("write a row: the row is no longer in %1").arg(m_owner.m_table),
-                            DataError::Cause::RowGone);
-    }
-    // Read the written row back as the database holds it (its key included).
-    seam::failurePoint("read back");
-    Database::Statement st(db, m_owner.m_keyedSelect + QStringLiteral(" from \"") + m_owner.m_table +
-                                   QStringLiteral("\" where rowid=?"));
-    st.bind(1, rowid);
-    if (!st.step())
-        throw DataError(QStringLiteral("write a row: the row written is not in %1").arg(m_owner.m_table));
-    Row row(st.columnCount());
-    for (int i = 0; i < st.columnCount(); ++i)
-        row[i] = st.column(i);
-    m_adding = false;
-    m_changes.clear();
-    invalidateRows();
-    // The row written stays the current row until the next move, also when
-    // the change moved it elsewhere in the order of the source (its key is
-    // what the callers read next).
-    m_detached = row;
-    m_hasDetached = true;
-}
-
-Recordset::HeldRow Recordset::heldRow() const { return {m_detached, m_hasDetached}; }
-
-void Recordset::restoreHeldRow(const HeldRow &before) {
-    // A row read back inside a transaction that was rolled back is not
-    // stored. The current row is the one current before the failed write:
-    // the row an earlier, stored write held aside stays (the rows at its
-    // position may be others by now), and the rows are read again from the
-    // file.
-    if (m_hasDetached || before.held) {
-        m_detached = before.row;
-        m_hasDetached = before.held;
-        invalidateRows();
-    }
-    m_changePending = false;
-}
-
-void Recordset::updateInTransaction(const std::function<void(Recordset &)> &fill,
-                                    const std::function<void(Recordset &)> &written) {
-    Database &db = m_owner.database();
-    const HeldRow before = heldRow();
-    db.begin();
-    try {
-        fill(*this);
-        update();
-        if (written)
-            written(*this);
-        db.commit();
-    } catch (...) {
-        cancelUpdate();
-        db.rollback();
-        restoreHeldRow(before);
-        throw;
-    }
-    // Windows that show the rows read them once the row is stored.
-    if (std::exchange(m_changePending, false))
-        emit m_owner.rowChanged(m_pos);
-}
-
-void Recordset::deleteCurrent() {
-    requireTable("delete a row");
-    const Row *row = m_hasDetached ? &m_detached : rowAt(m_pos);
-    if (!row || m_adding)
-        throw DataError(QStringLiteral("no current row"));
-    const qint64 rowid = row->value(0).toLongLong();
-    Database &db = m_owner.database();
-    const int deleted =
-        db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(m_owner.m_table), {rowid});
-    db.noteWrite(m_owner.m_table, deleted, -deleted);
-    if (deleted == 1)
-        db.noteDeletedKey(m_owner.m_table, rowid);
-    nameList::rowWritten(db, m_owner.m_table, rowid, deleted);
-    m_hasDetached = false;
-    m_changes.clear();
-    invalidateRows();
-    emit m_owner.rowChanged(m_pos);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/database.h"
 #include "platform/name_list.h"
+#include "platform/sql_shape.h"
 
 #include <QHash>
 #include <QObject>
@@ -85,9 +86,28 @@ private:
     void reset();
     void ensureColumns();
     const Row *rowAt(long row);
+    // How a block not in memory is read: from the top, after or before the
+    // key of a neighbouring block read before, or back from the end; `skip`
+    // rows stepped over to get to it, `rows` wanted.
+    struct ReadPlan {
+        enum Way { FromTop, AfterKey, BeforeKey, FromEnd } way = FromTop;
+        long skip = 0;
+        long near = -1; // the neighbouring block whose key is used
+        long rows = 0;
+        bool keyed = false;   // the source is ordered by a unique key
+        bool pastEnd = false; // the block lies after the last row
+    };
+    ReadPlan planRead(long block) const;
     std::map<long, QVector<Row>> loadBlocks(long block);
+    QVector<Row> readFromTop(long start, long rows);
+    QVector<Row> readNearKey(long block, ReadPlan &plan);
     void storeBlocks(long block, const QVector<Row> &read, std::map<long, QVector<Row>> &loaded);
     QVector<Row> readAtKey(long block);
+    // The smallest and largest key of the whole table's list (m_span).
+    void readKeySpan();
+    // The key of the row at `place` from the smallest key, from the span and
+    // the gaps deletes left; none when the gaps do not fit the count.
+    std::optional<qint64> keyAtPlace(qint64 place, bool &usedGaps);
     QString quotedKey() const;
     int columnIndex(const QString &name);
     void requireTable(const char *operation);
@@ -169,6 +189,10 @@ signals:
 private:
     friend class Recordset;
     void parseSource();
+    // The ways the rows of a source of all the columns of one name are
+    // counted: the whole table it shows, or a filter read on that table.
+    void findCountStatement(const sqlShape::SourceShape &shape, const sqlShape::OneTable &one,
+                            const QString &whole, const QSet<QString> &passed);
     QString fetchSource() const;
     void findNameOrder();
     QVector<Recordset::Row> fetchRows(const QString &sql, const QVariantList &values);
@@ -181,6 +205,9 @@ private:
     Recordset m_rs;
     // For single-table sources: the table and the select with rowid added.
     QString m_table;
+    // Each row of the source hangs on its row of m_table alone (no subquery
+    // reads other rows): a name list of it is mended by the rows written.
+    bool m_rowsAlone = false;
     QString m_keyedSource;
     QString m_keyedSelect;
     // How the rows are counted and found: the source without its order (the

@@ -345,74 +345,63 @@ Database::Stamp Database::stamp() {
     return s;
 }
 
-QString Database::contentStamp() {
-    const Stamp s = stamp();
-    return QString::number(m_openSerial) + QLatin1Char(':') + QString::number(s.changes) + QLatin1Char(':') +
-           QString::number(s.dataVersion) + QLatin1Char(':') + QString::number(s.schemaVersion);
-}
-
 void Database::forgetCounts() {
     m_counts.clear();
     m_wholeOf.clear();
     m_toldChanges = 0;
-    m_toldAdded.clear();
-    m_toldDeleted.clear();
     m_gaps.clear();
     m_countsStamp = Stamp();
+    for (const auto &c : m_caches)
+        c->clear();
 }
 
-void Database::noteWrite(const QString &table, int changed, int added) {
-    if (changed <= 0)
+void Database::noteWrite(const QString &table, qint64 key, Write what, int rows) {
+    if (rows <= 0)
         return;
-    m_toldChanges += changed;
-    m_toldTotal += changed;
-    m_toldPerTable[table.toLower()] += changed;
-    if (added != 0)
-        m_toldAdded[table.toLower()] += added;
+    // Something not told changed the file before this write: nothing
+    // remembered is worth mending, all of it is read again.
+    if (m_countsStamp.changes < 0 ||
+        sqlite3_total_changes(handle()) - rows - m_countsStamp.changes != m_toldChanges) {
+        forgetCounts();
+        return;
+    }
+    m_toldChanges += rows;
+    const WriteNote note{table.toLower(), key, what, rows};
+    // A count of the whole table moves by the rows added or deleted; every
+    // other count may have changed any way.
+    const int added = what == Write::Added ? rows : what == Write::Deleted ? -rows : 0;
+    for (auto it = m_counts.begin(); it != m_counts.end();) {
+        const auto whole = m_wholeOf.constFind(it.key());
+        if (whole == m_wholeOf.constEnd()) {
+            it = m_counts.erase(it);
+        } else {
+            if (whole.value() == note.table)
+                it.value() += added;
+            ++it;
+        }
+    }
+    if (what == Write::Deleted && rows == 1) {
+        const auto gaps = m_gaps.find(note.table);
+        if (gaps != m_gaps.end())
+            gaps->add(key);
+    }
+    for (const auto &c : m_caches)
+        c->written(*this, note);
 }
 
 void Database::catchUp() {
     const Stamp now = stamp();
     if (now == m_countsStamp)
         return;
-    // Changes that are all our own told writes move the counts of whole
-    // tables and the gaps of their keys; anything else may have changed any
-    // of them.
+    // Changes that are all our own told writes were mended in as they were
+    // told; anything else may have changed any reading.
     const bool told = m_countsStamp.changes >= 0 && now.dataVersion == m_countsStamp.dataVersion &&
                       now.schemaVersion == m_countsStamp.schemaVersion &&
                       now.changes - m_countsStamp.changes == m_toldChanges;
-    if (told) {
-        for (auto it = m_counts.begin(); it != m_counts.end();) {
-            const auto whole = m_wholeOf.constFind(it.key());
-            if (whole == m_wholeOf.constEnd()) {
-                it = m_counts.erase(it);
-            } else {
-                it.value() += m_toldAdded.value(whole.value());
-                ++it;
-            }
-        }
-        for (auto it = m_toldDeleted.constBegin(); it != m_toldDeleted.constEnd(); ++it) {
-            const auto gaps = m_gaps.find(it.key());
-            if (gaps != m_gaps.end())
-                for (const qint64 key : it.value())
-                    gaps->add(key);
-        }
-        m_toldChanges = 0;
-        m_toldAdded.clear();
-        m_toldDeleted.clear();
-    } else {
+    if (!told)
         forgetCounts();
-    }
+    m_toldChanges = 0;
     m_countsStamp = now;
-}
-
-qint64 Database::changesMade() { return sqlite3_total_changes(handle()); }
-
-QString Database::outsideStamp() {
-    const Stamp s = stamp();
-    return QString::number(m_openSerial) + QLatin1Char(':') + QString::number(s.dataVersion) +
-           QLatin1Char(':') + QString::number(s.schemaVersion) + QLatin1Char(':') +
-           QString::number(m_rollbacks);
 }
 
 qint64 Database::countRows(const QString &select, const QString &wholeOf) {
@@ -539,10 +528,6 @@ const Database::KeyGaps *Database::keyGaps(const QString &table) {
     }
     const auto stored = m_gaps.insert(name, std::move(gaps));
     return stored->tooScattered ? nullptr : &stored.value();
-}
-
-void Database::noteDeletedKey(const QString &table, qint64 key) {
-    m_toldDeleted[table.toLower()].append(key);
 }
 
 void Database::forgetKeyGaps(const QString &table) { m_gaps.remove(table.toLower()); }
@@ -726,7 +711,6 @@ void Database::rollback() {
     // Writes told inside the transaction are undone: no count is trusted,
     // nor any reading patched with them.
     forgetCounts();
-    ++m_rollbacks;
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }

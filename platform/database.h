@@ -10,6 +10,7 @@
 #include <QVector>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -97,11 +98,6 @@ public:
     // changes. What a caller learnt of the layout holds while it is the same.
     QString layoutStamp();
 
-    // Stands for what this connection reads of the file: changes with a write
-    // on this connection, a commit by any other, a change of the layout and
-    // a new opening of the file. What was read holds while it is the same.
-    QString contentStamp();
-
     // The number of rows of a SELECT. Remembered until the file changes (a
     // write on this connection, a commit by any other, a change of its
     // tables): a list read again with nothing saved in between is not
@@ -115,13 +111,49 @@ public:
     // engine steps through fewer tables than for the count of a SELECT.
     qint64 countBy(const QString &countStatement);
 
-    // Tells the remembered counts of a write just made on this connection:
-    // `changed` rows of `table` written by one statement, which added
-    // `added` rows to it (-1 for a delete, 0 for an update). A count of the
-    // whole table moves by `added`; every other count is made again. Any
-    // change not told this way (another connection, a trigger, a statement
-    // of the program's own that is not told) has every count made again.
-    void noteWrite(const QString &table, int changed, int added);
+    // What one statement of the data layer did to the row it wrote.
+    enum class Write { Added, Changed, Deleted };
+    struct WriteNote {
+        QString table;  // lower case
+        qint64 key = 0; // the row's rowid
+        Write what = Write::Changed;
+        int rows = 0; // the rows the statement changed
+    };
+    // Tells every reading remembered on this connection of a write just
+    // made on it: the row `key` of `table`, by one statement that changed
+    // `rows` rows (a write of none is no change). A count of the whole table
+    // moves by the rows added or deleted, every other count is made again;
+    // the gaps of the table's keys take a deleted key; every cache of the
+    // connection hears of it (Cache::written). Any change not told this way
+    // (another connection, a trigger, a statement of the program's own that
+    // is not told, a rollback) has every reading made again.
+    void noteWrite(const QString &table, qint64 key, Write what, int rows);
+
+    // A reading kept on a connection beside its counts, which the
+    // connection keeps current: it hears of every told write, and is
+    // cleared whole when the file changed by anything else.
+    class Cache {
+    public:
+        virtual ~Cache() = default;
+        virtual void clear() = 0;
+        // Called right after the write, before anything else runs on the
+        // connection; the cache may read the file.
+        virtual void written(Database &db, const WriteNote &note) = 0;
+    };
+    // The cache of type T on this connection, made on first ask; it lives as
+    // long as the connection.
+    template <class T> T &cache() {
+        for (const auto &c : m_caches)
+            if (auto *t = dynamic_cast<T *>(c.get()))
+                return *t;
+        m_caches.push_back(std::make_unique<T>());
+        return static_cast<T &>(*m_caches.back());
+    }
+    // Brings every reading remembered on this connection up to the file as
+    // it is now: the one answer to "did anything but our own told writes
+    // change the file since the last look?". When something did, every
+    // count, gap and cache is dropped.
+    void catchUp();
 
     // The integer keys (rowids) missing between the smallest and the largest
     // key of a table, as runs of keys in ascending order.
@@ -135,26 +167,12 @@ public:
     };
     // The gaps of a table's keys, found by one read of its keys the first
     // time and remembered like the counts: kept through the program's own
-    // told deletes (noteDeletedKey), made again after any other change.
+    // told deletes (noteWrite), made again after any other change.
     // nullptr inside a transaction, and when the keys lie too far apart or
     // the gaps are too many to be worth it. Valid until the next call on this connection.
     const KeyGaps *keyGaps(const QString &table);
-    // Tells the key of a row just deleted by a told write (noteWrite).
-    void noteDeletedKey(const QString &table, qint64 key);
     // Drops the gaps remembered of a table (found not to fit the rows).
     void forgetKeyGaps(const QString &table);
-    // What tells a remembered reading whether the file changed under it by
-    // anything but this program's own told writes: the rows changed on this
-    // connection so far, the told ones among them (all tables, or one), and
-    // a stamp of the rest (a new opening of the file, another connection's
-    // commit, a change of the layout, a rollback). When the stamp is the same
-    // and every change since was told, a reading of a table that no told
-    // write touched still holds.
-    qint64 changesMade();
-    qint64 toldWrites() const { return m_toldTotal; }
-    qint64 toldWrites(const QString &table) const { return m_toldPerTable.value(table.toLower()); }
-    QString outsideStamp();
-
     // Copies the whole file, as it is at one moment, into a new file keyed
     // with the same password, while the program goes on using it. The copy
     // appears under its name only when complete; a file of that name already
@@ -204,18 +222,10 @@ private:
     QHash<QString, qint64> m_counts;   // SELECT text -> rows, as of m_countsStamp
     QHash<QString, QString> m_wholeOf; // SELECT text -> the table it counts whole (lower case)
     Stamp m_countsStamp;
-    // Writes told since m_countsStamp: the rows they changed, and per table
-    // (lower case) the rows they added.
+    // Rows changed by told writes since m_countsStamp.
     qint64 m_toldChanges = 0;
-    QHash<QString, qint64> m_toldAdded;
-    QHash<QString, QVector<qint64>> m_toldDeleted; // table (lower case) -> keys
-    QHash<QString, KeyGaps> m_gaps;                // table (lower case) -> gaps, as of m_countsStamp
-    // Every told write since the file was opened, all tables and per table
-    // (lower case), and the rollbacks on this connection: never reset.
-    qint64 m_toldTotal = 0;
-    QHash<QString, qint64> m_toldPerTable;
-    quint64 m_rollbacks = 0;
+    QHash<QString, KeyGaps> m_gaps; // table (lower case) -> gaps, as of m_countsStamp
+    std::vector<std::unique_ptr<Cache>> m_caches;
+    // Drops every count, gap and cache.
     void forgetCounts();
-    // Brings the remembered counts and gaps up to the file as it is now.
-    void catchUp();
 };

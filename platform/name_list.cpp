@@ -15,43 +15,37 @@
 
 namespace {
 
-// One list read, and what it needs to be mended or known stale.
+// One list read, and what it needs to be mended.
 struct Entry {
     SharedNameRows rows;
     QString table;    // the table read, lower case; empty when not known
     QString idColumn; // the column of its rowid
     QString unordered;
-    qint64 told = 0; // told writes to `table` (to every table when not known) it has seen
 };
 
-// What was read on one connection: good while the file changed by nothing
-// but told writes since `changes` and `told` (as of the same outside stamp).
-struct Remembered {
-    QString outside;
-    qint64 changes = 0, told = 0;
+// Mends an entry after the data layer's write of a row; false when it
+// cannot be mended, and is read again when next asked.
+bool mend(Database &db, Entry &e, const Database::WriteNote &note);
+
+// The lists read on one connection, kept current by it: mended after its
+// own told writes, cleared after any other change of the file.
+class Lists : public Database::Cache {
+public:
     QHash<QString, Entry> lists; // source, its blanks folded -> rows
+
+    void clear() override { lists.clear(); }
+    void written(Database &db, const Database::WriteNote &note) override {
+        for (auto it = lists.begin(); it != lists.end();) {
+            Entry &e = it.value();
+            // A list not known to read one table alone may show rows of
+            // any table written (a view, a subquery): read again.
+            if (e.table.isEmpty() || (e.table == note.table && !mend(db, e, note)))
+                it = lists.erase(it);
+            else
+                ++it;
+        }
+    }
 };
-
-qint64 toldTo(Database &db, const QString &table) {
-    return table.isEmpty() ? db.toldWrites() : db.toldWrites(table);
-}
-
-// Forgets every list when anything but a told write changed the file since
-// the last look.
-void catchUp(Database &db, Remembered &mine) {
-    const QString outside = db.outsideStamp();
-    const qint64 changes = db.changesMade(), told = db.toldWrites();
-    if (outside != mine.outside || changes - mine.changes != told - mine.told)
-        mine.lists.clear();
-    mine.outside = outside;
-    mine.changes = changes;
-    mine.told = told;
-}
-
-QHash<const Database *, Remembered> &remembered() {
-    static QHash<const Database *, Remembered> r;
-    return r;
-}
 
 // Two texts of one source that differ in their blanks or in the case of their
 // words alone (the windows write "TblMoshtari  order  by  Moshtariname" and
@@ -262,6 +256,19 @@ std::shared_ptr<NameRows> mended(Database &db, const NameRows &old, const QStrin
     return rows;
 }
 
+bool mend(Database &db, Entry &e, const Database::WriteNote &note) {
+    std::shared_ptr<NameRows> rows;
+    try {
+        rows = mended(db, *e.rows, e.unordered, e.idColumn, note.key);
+    } catch (const DataError &) {
+        return false;
+    }
+    if (!rows)
+        return false;
+    e.rows = std::move(rows);
+    return true;
+}
+
 QString foldedName(const QString &name) {
     QString f = name;
     for (QChar &c : f) {
@@ -282,19 +289,15 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     // Inside a transaction the rows may be ones that a rollback takes away
     // again: read, never remembered.
     const bool remember = !db.inTransaction();
-    Remembered *mine = nullptr;
+    Lists *mine = nullptr;
     const QString key = sourceKey(ordered);
     const QString source = idColumn.isEmpty() ? QString() : table.toLower();
     if (remember) {
-        mine = &remembered()[&db];
-        catchUp(db, *mine);
+        db.catchUp();
+        mine = &db.cache<Lists>();
         const auto it = mine->lists.constFind(key);
-        if (it != mine->lists.constEnd()) {
-            // A told write to its table that was not mended into it.
-            if (it->told == toldTo(db, it->table))
-                return it->rows;
-            mine->lists.erase(it);
-        }
+        if (it != mine->lists.constEnd())
+            return it->rows;
     }
     // As many rows as the last reading found, give or take a few: room made
     // at once, not grown row by row.
@@ -321,49 +324,9 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
         e.table = source;
         e.idColumn = idColumn;
         e.unordered = unordered;
-        e.told = toldTo(db, source);
         mine->lists.insert(key, e);
     }
     return rows;
-}
-
-void rowWritten(Database &db, const QString &table, qint64 id, int changed) {
-    if (changed <= 0)
-        return;
-    const auto found = remembered().find(&db);
-    if (found == remembered().end())
-        return;
-    Remembered &mine = found.value();
-    // Anything untold before this write: every list is read again anyway.
-    if (db.changesMade() - changed - mine.changes != db.toldWrites() - changed - mine.told) {
-        mine.lists.clear();
-        return;
-    }
-    const QString name = table.toLower();
-    for (auto it = mine.lists.begin(); it != mine.lists.end();) {
-        Entry &e = it.value();
-        if (e.table != name) {
-            ++it;
-            continue;
-        }
-        std::shared_ptr<NameRows> rows;
-        // Mended only when it had seen every told write to its table before
-        // this one; the next reading makes it anew otherwise.
-        if (e.told + changed == db.toldWrites(name)) {
-            try {
-                rows = mended(db, *e.rows, e.unordered, e.idColumn, id);
-            } catch (const DataError &) {
-                rows.reset();
-            }
-        }
-        if (!rows) {
-            it = mine.lists.erase(it);
-            continue;
-        }
-        e.rows = std::move(rows);
-        e.told = db.toldWrites(name);
-        ++it;
-    }
 }
 
 } // namespace nameList

@@ -113,16 +113,10 @@ namespace nameList {
 // the one table the source reads, when it reads a table, and `idColumn` the
 // column that holds its rowid: such a list outlives this program's own
 // writes to other tables, and is mended, not read again, after its own
-// writes to `table` (rowWritten). Rows of the same name stand in the order
-// of their ids. Fails with DataError as a query does.
+// writes to `table` (Database::noteWrite); a list without a table is read
+// again after any write of the data layer. Rows of the same name stand in
+// the order of their ids. Fails with DataError as a query does.
 SharedNameRows read(Database &db, const QString &ordered, const QString &unordered, const QString &column,
                     const QString &table = QString(), const QString &idColumn = QString());
-
-// Tells the lists read on `db` that the data layer has just written the row
-// `id` of `table` (inserted, updated or deleted), a write of `changed` rows
-// already told to the connection (Database::noteWrite). Each list of that
-// table gets the row as its source now shows it, at its place in the order,
-// or loses it; a list that cannot be mended so is read again when next asked.
-void rowWritten(Database &db, const QString &table, qint64 id, int changed);
 
 } // namespace nameList

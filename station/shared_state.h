@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class QObject;
+
 struct SharedState {
     // Which program runs: 3 (full) or 1 (smaller). Set by the entry point.
     int Edition = 3;
@@ -52,6 +54,24 @@ struct SharedState {
 SharedState &shared();
 // Back to the empty start state (tests; the edition is kept).
 void resetShared();
+
+// A window that opens the master-data form to add a name it misses. A name
+// saved there reaches that window alone: its timer may take a saved name
+// while the master-data form is open, and when that form closes the window
+// takes every value still pending (the last saved of each list).
+class HandOffReceiver {
+public:
+    virtual void takeHandOffs() = 0;
+
+protected:
+    ~HandOffReceiver() = default;
+};
+
+// The master-data form closes: `opener`, the window that opened it, takes
+// what is still pending when it is a HandOffReceiver; then nothing is
+// pending any more, so no other window (one opened later on a stored
+// receipt) takes a name meant for this one.
+void handOffsAtClose(QObject *opener);
 
 // What the main window offers to the windows of later layers, which may not
 // reach it directly. Unset services do nothing.

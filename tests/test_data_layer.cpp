@@ -836,6 +836,9 @@ private slots:
         QTest::newRow("union")
             << "select kalaid from TblKala where kalaid = 1 union select id from TblMain where id = 2" << 2L;
         QTest::newRow("grouping") << "select Kalaid, count(*) as n from TblMain group by Kalaid" << 1L;
+        QTest::newRow("grouping after a filter")
+            << "select Kalaid, count(*) as n from TblMain where id > 1 group by Kalaid" << 1L;
+        QTest::newRow("distinct") << "select distinct Kalaid from TblMain" << 1L;
     }
     void readOnlySources() {
         QFETCH(QString, source);
@@ -1526,6 +1529,63 @@ private slots:
         const QStringList expected = added ? QStringList{"آجر", "بتن", "سیمان"} : QStringList{"بتن", "سیمان"};
         QCOMPARE(listedNames(*list), expected);
         QCOMPARE(log.listReads(QStringLiteral("TblKala")), reads);
+    }
+
+    // A name list whose rows hang on more than one row of one table (a view,
+    // a subquery in its filter) is read again after every write of the data
+    // layer, whichever table it went to: a receipt saved puts its goods
+    // among "the goods on receipts", a name saved shows in a view of names.
+    void nameListOfOtherRowsSeesOwnWrites_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("receipt"); // the write: a receipt of بتن, else the name آجر
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("goods on receipts, a receipt saved")
+            << "select * from TblKala where kalaid in (select Kalaid from TblMain) "
+               "order by kalaname collate PERSIAN"
+            << true << QStringList{"سیمان"} << QStringList{"بتن", "سیمان"};
+        QTest::newRow("a view of the names, a name saved")
+            << "select * from KalaNames order by kalaname collate PERSIAN" << false
+            << QStringList{"بتن", "سیمان"} << QStringList{"آجر", "بتن", "سیمان"};
+        QTest::newRow("a view of the names, a receipt saved")
+            << "select * from KalaNames order by kalaname collate PERSIAN" << true
+            << QStringList{"بتن", "سیمان"} << QStringList{"بتن", "سیمان"};
+    }
+    void nameListOfOtherRowsSeesOwnWrites() {
+        QFETCH(QString, source);
+        QFETCH(bool, receipt);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        TestFolder f;
+        addKala(f, {QStringLiteral("سیمان"), QStringLiteral("بتن")});
+        f.exec(QStringLiteral("CREATE VIEW KalaNames AS SELECT kalaid, kalaname FROM TblKala"));
+        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid) VALUES (14030105, 1234567, ?)"),
+               {kalaId(f, QStringLiteral("سیمان"))});
+        const auto names = [](DataControl &c) {
+            QStringList n;
+            for (long r = 0; r < c.recordCount(); ++r)
+                if (c.recordset().value(r, 1).toString() != QLatin1String("-"))
+                    n << c.recordset().value(r, 1).toString();
+            return n;
+        };
+        auto list = openSource(f.connStr(), source);
+        QCOMPARE(names(*list), before);
+        if (receipt) {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblMain where id=0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("Tarikh"), 14030105);
+            writer->recordset().setField(QStringLiteral("Khodroid"), 7654321);
+            writer->recordset().setField(QStringLiteral("Kalaid"), kalaId(f, QStringLiteral("بتن")));
+            writer->recordset().update();
+        } else {
+            auto writer = openSource(f.connStr(), QStringLiteral("select * from TblKala where kalaid = 0"));
+            writer->recordset().addNew();
+            writer->recordset().setField(QStringLiteral("kalaname"), QStringLiteral("آجر"));
+            writer->recordset().setField(QStringLiteral("kalaCode"), 77);
+            writer->recordset().update();
+        }
+        list->refresh();
+        QCOMPARE(names(*list), after);
     }
 
     // A list mended after the data layer's own write of one row is the list

@@ -1,16 +1,22 @@
 // The master-data window: the five coded tabs and their edit cycle, the
-// stored empty weights, the tab switch, the hand-off values, help and exit.
+// stored empty weights, the tab switch, the hand-off values, help and exit;
+// and a save done again after a failed write on every list whose chosen row
+// it must find again (edition 1's window and the settings' users tab too).
 
 #include "admin/admin_windows.h"
 #include "admin/definitions/frm_define.h"
+#include "admin/settings/frm_setting.h"
+#include "edition1/frm_define.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/common/number_reading.h"
 #include "station/shared_state.h"
 #include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "tests/support/busy_files.h"
+#include "tests/support/current_row.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
@@ -21,6 +27,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace {
@@ -248,6 +255,51 @@ void expectMessage(const QString &text, seam::Icon icon = seam::Icon::Critical,
     QCOMPARE(shown[0].icon, icon);
     seam::testing::clear();
 }
+
+// A list whose chosen row a retried save must find again: a tab of a
+// master-data window of either edition, or the users tab of the settings
+// window. Its rows are made from a key and a two-digit number, so that key
+// order, code order and name order are the same.
+struct RetryCase {
+    const char *name;
+    int window; // 3, 1: that edition's master-data window; 0: the settings window
+    int tab;
+    const char *table, *key, *field; // the field the edit changes
+    const char *insert;              // ?1 the key, ?2 the number
+    const char *grid, *editButton, *saveButton, *box;
+    const char *chosen; // how the grid shows the row of key 20
+    const char *typed;
+};
+
+const RetryCase kRetryCases[] = {
+    {"customers, code order", 3, 1, "tblmoshtari", "moshtariid", "moshtariname",
+     "insert into tblmoshtari (moshtariid, moshtariname, moshtaricode, Mobile) values (?1, 'م ' || ?2, ?2, "
+     "0)",
+     "Dtg_moshtari", "Btn_Editmoshtari", "Btn_Savemoshtari", "Txt_moshtari", "م 20", "نام تازه"},
+    {"empty weights, id order", 3, 4, "QrFixWeight", "id", "EmptyWeight",
+     "insert into QrFixWeight (id, PelakID, EmptyWeight, EmptyDate, EmptyTime) "
+     "values (?1, '10000' || ?2, 5000, '1403/01/01', '08:00:00')",
+     "Dtg_empty", "Btn_Editempty", "Btn_Saveempty", "Txt_empty", "1000020", "7777"},
+    {"edition 1 goods, name order", 1, 0, "TblKala", "kalaid", "kalaname",
+     "insert into TblKala (kalaid, kalaname) values (?1, 'ك ' || ?2)", "Dtg_kala", "Btn_Editkala",
+     "Btn_Savekala", "Txt_kala", "ك 20", "نام تازه"},
+    {"edition 1 customers, name order", 1, 1, "tblmoshtari", "moshtariid", "moshtariname",
+     "insert into tblmoshtari (moshtariid, moshtariname) values (?1, 'م ' || ?2)", "Dtg_moshtari",
+     "Btn_Editmoshtari", "Btn_Savemoshtari", "Txt_moshtari", "م 20", "نام تازه"},
+    {"edition 1 empty weights, id order", 1, 2, "QrFixWeight", "id", "EmptyWeight",
+     "insert into QrFixWeight (id, PelakID, EmptyWeight, EmptyDate, EmptyTime) "
+     "values (?1, '100' || ?2, 5000, '1403/01/01', '08:00:00')",
+     "Dtg_empty", "Btn_Editempty", "Btn_saveempty", "Txt_empty", "10020", "7777"},
+    {"users, id order", 0, FrmSetting::UsersTab, "tblkarbar", "karbarid", "karbarname",
+     "insert into tblkarbar (karbarid, karbarname, password, admin) values (?1, 'ك ' || ?2, '1234', 0)",
+     "DataGrid1", "Edit", "Save", "user", "ك 20", "كاربر تازه"},
+};
+
+// Closes the data files' connections when it goes: declared after a file
+// layer of the test, before the windows, it runs before the layer goes.
+struct CloseDataFiles {
+    ~CloseDataFiles() { Database::closeAll(); }
+};
 
 void expectNoMessage() {
     const auto &shown = seam::testing::shown();
@@ -635,6 +687,196 @@ private slots:
         QCOMPARE(f.data(t.dataControl)->recordSource(), u(t.savedSource));
     }
 
+    // After a save the list stands on the row just saved, wherever its
+    // order puts it: highlighted, in sight, and the row Edit loads. (Moved to
+    // the last row instead, Edit loaded another row, and the name typed over
+    // it renamed that row in every receipt.)
+    void saveLeavesTheSavedRowCurrent_data() {
+        QTest::addColumn<int>("index"); // into kTabs; -1: the empty weights
+        QTest::addColumn<bool>("edit"); // a row edited, else a new row with a code below the largest
+        for (int i = 0; i < int(std::size(kTabs)); ++i) {
+            QTest::addRow("%s, new", kTabs[i].table) << i << false;
+            QTest::addRow("%s, edited", kTabs[i].table) << i << true;
+        }
+        QTest::newRow("empty weights, edited") << -1 << true;
+    }
+    void saveLeavesTheSavedRowCurrent() {
+        QFETCH(int, index);
+        QFETCH(bool, edit);
+        const TabCase *t = index >= 0 ? &kTabs[index] : nullptr;
+        Fixture f(255, 255, false);
+        // More rows than the grid shows at once: the list opens on its last.
+        for (int i = 1; i <= 30; ++i) {
+            if (t)
+                f.addRow(*t, QStringLiteral("رديف %1").arg(i, 2, 10, QLatin1Char('0')), i * 10, 0);
+            else
+                f.addEmptyWeight(1000000 + i, 5000 + i);
+        }
+        f.open();
+        f.form->show();
+        f.get<QTabWidget>(QStringLiteral("XTab1"))->setCurrentIndex(t ? t->tab : 4);
+        DataGrid *grid = f.grid(t ? t->grid : "Dtg_empty");
+        DataControl *list = f.data(t ? t->dataControl : "Adodc3");
+        QLineEdit *nameBox = f.box(t ? t->nameBox : "Txt_empty");
+        const char *editButton = t ? t->editButton : "Btn_Editempty";
+        if (edit) {
+            // The row of code 100 (after the reserved row), or of plate 1000010.
+            const QModelIndex chosen = grid->model()->index(t ? 10 : 9, 0);
+            grid->scrollTo(chosen);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualRect(chosen).center());
+            f.click(editButton);
+        } else {
+            f.click(t->newButton);
+            f.box(t->codeBox)->setText(QStringLiteral("15"));
+        }
+        const QString typed = t ? QStringLiteral("تازه") : QStringLiteral("7777");
+        nameBox->setText(typed);
+        f.click(t ? t->saveButton : "Btn_Saveempty");
+        expectNoMessage();
+
+        const QString shown = t ? typed : QStringLiteral("1000010");
+        expectCurrentRowShows(grid, list, shown);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(list->recordset().position() < list->recordCount() - 1);
+        f.click(editButton);
+        QCOMPARE(nameBox->text(), typed);
+        if (!t)
+            QCOMPARE(f.box("Txt_Pelak")->text(), shown);
+    }
+
+    // A save that fails at its start (the file held by another program), at
+    // its commit or at the read-back of the row, while another program adds
+    // a row that sorts before the chosen one or deletes one before it: the
+    // save done again writes the row the operator chose, whatever its place
+    // in the list read again, and no other row. (The list's place of the
+    // chosen row was taken again: the next row got the new value.)
+    void retryWritesTheChosenRow_data() {
+        QTest::addColumn<int>("index"); // into kRetryCases
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("added"); // a row added that sorts first, else an earlier row deleted
+        for (int i = 0; i < int(std::size(kRetryCases)); ++i)
+            for (const char *failure : {"start", "commit", "read back"})
+                for (bool added : {true, false})
+                    QTest::addRow("%s, %s failed, %s", kRetryCases[i].name, failure,
+                                  added ? "row added first" : "earlier row deleted")
+                        << i << QString::fromLatin1(failure) << added;
+    }
+    void retryWritesTheChosenRow() {
+        QFETCH(int, index);
+        QFETCH(QString, failure);
+        QFETCH(bool, added);
+        const RetryCase &c = kRetryCases[index];
+        TestFolder folder(c.window == 1 ? 1 : 3);
+        loginAdmin();
+        for (int key : {10, 20, 30})
+            folder.exec(u(c.insert), {key, QString::number(key)});
+        // The file held by another program makes the engine wait: through
+        // this file layer the wait costs no time.
+        Database::closeAll();
+        BusyFiles files;
+        const CloseDataFiles closeBeforeFilesGo;
+
+        std::unique_ptr<QWidget> window;
+        if (c.window == 3)
+            window = std::make_unique<FrmDefine>();
+        else if (c.window == 1)
+            window = std::make_unique<edition1::FrmDefine>();
+        else
+            window = std::make_unique<FrmSetting>();
+        window->show();
+        window->findChild<QTabWidget *>(QStringLiteral("XTab1"))->setCurrentIndex(c.tab);
+        auto *grid = window->findChild<DataGrid *>(u(c.grid));
+        QVERIFY(grid);
+        const QModelIndex chosen = grid->model()->index(rowShowing(grid, u(c.chosen)), 0);
+        QVERIFY(chosen.isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(chosen).center());
+        auto click = [&](const char *name) { window->findChild<QPushButton *>(u(name))->click(); };
+        click(c.editButton);
+        window->findChild<QLineEdit *>(u(c.box))->setText(u(c.typed));
+        seam::testing::clear();
+
+        // Meanwhile another program changes the list.
+        auto other =
+            Database::openFile(folder.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        const bool held = failure == QLatin1String("start");
+        if (held)
+            other->begin();
+        if (added)
+            other->execute(u(c.insert), {5, QStringLiteral("05")});
+        else
+            other->execute(QStringLiteral("delete from %1 where %2 = 10").arg(u(c.table), u(c.key)));
+        if (!held)
+            seam::testing::failAt(failure);
+        const QString select = QStringLiteral("select %1, %2 from %3").arg(u(c.key), u(c.field), u(c.table));
+        auto rows = [&] {
+            std::map<qint64, QString> values;
+            Database::Statement st(*other, select);
+            while (st.step())
+                values[st.column(0).toLongLong()] = st.column(1).toString();
+            return values;
+        };
+        const std::map<qint64, QString> before = rows();
+        click(c.saveButton);
+        if (held)
+            other->commit();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+        QCOMPARE(rows(), before);
+
+        seam::testing::clear();
+        click(c.saveButton);
+        expectNoMessage();
+        std::map<qint64, QString> expected = before;
+        expected[20] = u(c.typed);
+        QCOMPARE(rows(), expected);
+    }
+
+    // A list's row found by its key, however the list is read: a name list
+    // held whole, a list in code order whose rows before the key are
+    // counted, the same with a count that no longer fits the list (another
+    // program wrote in between), a list in no order. A key the list does not
+    // show leaves the list where it stood.
+    void moveToKeyFindsTheRow_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("rowsBefore");
+        QTest::newRow("name order") << "select * from tblmoshtari order by moshtariname collate PERSIAN"
+                                    << "";
+        QTest::newRow("code order, rows before counted")
+            << "select * from tblmoshtari order by moshtaricode"
+            << "select count(*) from tblmoshtari where moshtaricode < 30";
+        QTest::newRow("code order, a count that does not fit")
+            << "select * from tblmoshtari order by moshtaricode"
+            << "select 1";
+        QTest::newRow("no order") << "select * from tblmoshtari"
+                                  << "";
+    }
+    void moveToKeyFindsTheRow() {
+        QFETCH(QString, source);
+        QFETCH(QString, rowsBefore);
+        Fixture f(255, 255, false);
+        // Names in the reverse order of keys and codes.
+        for (int i = 1; i <= 40; ++i)
+            f.folder.exec(QStringLiteral("insert into tblmoshtari (moshtariid, moshtariname, moshtaricode) "
+                                         "values (?, ?, ?)"),
+                          {100 + i, QStringLiteral("م %1").arg(100 - i), i * 10});
+        DataControl list;
+        list.setConnectionString(f.folder.connStr());
+        list.setRecordSource(source);
+        list.refresh();
+        Recordset &rs = list.recordset();
+        rs.move(5);
+        QVERIFY(moveToKey(list, QStringLiteral("MoshtariID"), 103, rowsBefore));
+        QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
+        QCOMPARE(rs.text(QStringLiteral("moshtariname")), QStringLiteral("م 97"));
+        const long at = rs.position();
+        QVERIFY(!moveToKey(list, QStringLiteral("moshtariid"), 999, rowsBefore));
+        QCOMPARE(rs.position(), at);
+        QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
+    }
+
     void editRightsAndTheReservedRow_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("canEdit");
@@ -767,8 +1009,11 @@ private slots:
         f.click("Btn_exit");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.form.isNull());
-        QCOMPARE(shared().NewMabdamaghsadID, key);
-        // The next opening starts with nothing pending.
+        // No window opened this one to take the place: nothing stays
+        // pending for a window opened later.
+        QCOMPARE(shared().NewMabdamaghsadID, 0);
+        // The next opening starts with nothing pending either.
+        shared().NewMabdamaghsadID = key;
         f.open();
         QCOMPARE(shared().NewMabdamaghsadID, 0);
     }

@@ -30,6 +30,7 @@
 #include "station/weighing/weighing_common.h"
 #include "station/window_registry.h"
 #include "support/busy_files.h"
+#include "support/current_row.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -230,7 +231,10 @@ private slots:
     void defineEmptyWeights_data();
     void defineEmptyWeights();
     void defineTabSwitchCancels();
+    void defineSaveLeavesTheSavedRowCurrent_data();
+    void defineSaveLeavesTheSavedRowCurrent();
     void defineEditHandsBackToWeighingForm();
+    void namesReachOnlyTheFormThatAsked();
 
     // report selection
     void reportControls();
@@ -1326,6 +1330,81 @@ void TestEdition1::defineEmptyWeights() {
              TodayText);
 }
 
+// After a save the list stands on the row just saved, wherever its order
+// puts it: highlighted, in sight, and the row Edit loads. (Moved to the last
+// row instead, Edit loaded the alphabetically last goods, and the name typed
+// over it renamed that goods in every receipt.)
+void TestEdition1::defineSaveLeavesTheSavedRowCurrent_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("chosen"); // the row edited, as the list shows it; empty: a new row
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // how the list shows the row saved
+    QTest::newRow("goods, new") << 0 << ""
+                                << "سيمان سفيد"
+                                << "سيمان سفيد";
+    QTest::newRow("goods, edited") << 0 << "كالا 10"
+                                   << "آجر"
+                                   << "آجر";
+    QTest::newRow("customers, new") << 1 << ""
+                                    << "بهرامي"
+                                    << "بهرامي";
+    QTest::newRow("customers, edited") << 1 << "مشتري 10"
+                                       << "آرش"
+                                       << "آرش";
+    QTest::newRow("empty weights, edited") << 2 << "10010"
+                                           << "7777"
+                                           << "10010";
+}
+
+void TestEdition1::defineSaveLeavesTheSavedRowCurrent() {
+    QFETCH(int, tab);
+    QFETCH(QString, chosen);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    // More rows than a grid shows at once: each list opens on its last.
+    for (int i = 1; i <= 30; ++i) {
+        const QString n = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        f().exec(QStringLiteral("INSERT INTO TblKala (kalaname) VALUES (?)"), {QStringLiteral("كالا ") + n});
+        f().exec(QStringLiteral("INSERT INTO tblmoshtari (moshtariname) VALUES (?)"),
+                 {QStringLiteral("مشتري ") + n});
+        f().exec(QStringLiteral("INSERT INTO QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) VALUES "
+                                "(?, 8000, '1403/01/01', '08:00:00')"),
+                 {10000 + i});
+    }
+    auto form = shownWindow<edition1::FrmDefine>();
+    form->tabControl()->setCurrentIndex(tab);
+    const char *const grids[] = {"Dtg_kala", "Dtg_moshtari", "Dtg_empty"};
+    const char *const lists[] = {"Adodc1", "Adodc2", "Adodc3"};
+    const char *const boxes[] = {"Txt_kala", "Txt_moshtari", "Txt_empty"};
+    const char *const buttons[][3] = {{"Btn_Addkala", "Btn_Editkala", "Btn_Savekala"},
+                                      {"Btn_Addmoshtari", "Btn_Editmoshtari", "Btn_Savemoshtari"},
+                                      {"Btn_Addempty", "Btn_Editempty", "Btn_saveempty"}};
+    auto *grid = child<DataGrid>(form.get(), QLatin1String(grids[tab]));
+    auto *list = child<DataControl>(form.get(), QLatin1String(lists[tab]));
+    auto click = [&](int button) {
+        child<QPushButton>(form.get(), QLatin1String(buttons[tab][button]))->click();
+    };
+    if (chosen.isEmpty()) {
+        click(0);
+    } else {
+        const QModelIndex row = grid->model()->index(rowShowing(grid, chosen), 0);
+        grid->scrollTo(row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(row).center());
+        click(1);
+    }
+    QLineEdit *box = child<QLineEdit>(form.get(), QLatin1String(boxes[tab]));
+    box->setText(typed);
+    click(2);
+    QVERIFY(seam::testing::shown().isEmpty());
+
+    expectCurrentRowShows(grid, list, shown);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(list->recordset().position() < list->recordCount() - 1);
+    click(1);
+    QCOMPARE(box->text(), typed);
+}
+
 void TestEdition1::defineTabSwitchCancels() {
     edition1::FrmDefine form;
     form.goodsTab()->onNew();
@@ -1364,6 +1443,57 @@ void TestEdition1::defineEditHandsBackToWeighingForm() {
     form.onTimer1(); // while the master-data window is still open
     QCOMPARE(child<DataCombo>(&form, "DtaC_Kala")->text(), QStringLiteral("جو دامي"));
     QCOMPARE(form.SelKalaId, 3);
+}
+
+// A name saved in the master-data window reaches the form whose add button
+// opened it: the goods its timer took while the window was open, the
+// customer saved afterwards at the window's close. Nothing stays pending, so
+// a form opened afterwards on a stored receipt shows and saves its own names.
+void TestEdition1::namesReachOnlyTheFormThatAsked() {
+    registerEdition1Windows();
+    const QString goods = QStringLiteral("سيمان"), customer = QStringLiteral("مشتري تازه");
+    {
+        auto form = shownWindow<edition1::FrmNew>();
+        form->onAdd(edition1::ReceiptForm::Kala);
+        QPointer<edition1::FrmDefine> define =
+            qobject_cast<edition1::FrmDefine *>(seam::testing::modalWindows().value(0));
+        QVERIFY(define);
+        define->goodsTab()->onNew();
+        child<QLineEdit>(define.data(), "Txt_kala")->setText(goods);
+        define->goodsTab()->onSave();
+        form->onTimer1(); // taken while the window is open
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Kala")->text(), goods);
+        define->tabControl()->setCurrentIndex(edition1::FrmDefine::CustomersTab);
+        define->customersTab()->onNew();
+        child<QLineEdit>(define.data(), "Txt_moshtari")->setText(customer);
+        define->customersTab()->onSave();
+        QVERIFY(seam::testing::shown().isEmpty());
+
+        child<QPushButton>(define.data(), "Btn_exit")->click();
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Moshtari")->text(), customer);
+        QCOMPARE(form->SelMoshtariId,
+                 f().scalar(QStringLiteral("SELECT max(moshtariid) FROM tblmoshtari")).toInt());
+        QCOMPARE(shared().NewKalaID + shared().NewMoshtariID, 0);
+        form->close();
+    }
+
+    // An open receipt of goods 2 and customer 3: viewed, or found by its
+    // plate for its second weighing.
+    const qint64 id = addReceipt(f(), Receipt{});
+    for (bool view : {false, true}) {
+        std::unique_ptr<edition1::ReceiptForm> form = formOnReceipt(view, id);
+        form->onTimer1();
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Kala")->text(), Wheat);
+        QCOMPARE(child<DataCombo>(form.get(), "DtaC_Moshtari")->text(), Rezaei);
+        QCOMPARE(form->SelMoshtariId, 3);
+        if (!view)
+            continue;
+        seam::testing::clear();
+        form->onSave();
+        QCOMPARE(texts(), QStringList{Saved});
+        QCOMPARE(column(f(), id, QStringLiteral("Kalaid")).toInt(), 2);
+        QCOMPARE(column(f(), id, QStringLiteral("Moshtariid")).toInt(), 3);
+    }
 }
 
 // ====================================================================

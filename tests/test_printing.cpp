@@ -24,9 +24,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -267,6 +269,44 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(viewer->width(), twips::toPixels(twips::fromPixels(w->width()) - 100));
         QCOMPARE(viewer->height(), twips::toPixels(twips::fromPixels(w->height()) - 500));
+    }
+
+    // The viewer window opens with the keyboard on its pages, and Escape
+    // closes it as its close button does: the waiting window closes too and
+    // the caller goes on.
+    void viewerWindowKeys_data() {
+        QTest::addColumn<bool>("ghabz");
+        QTest::newRow("receipt") << true;
+        QTest::newRow("total report") << false;
+    }
+    void viewerWindowKeys() {
+        QFETCH(bool, ghabz);
+        addReceipt(*m_folder, 1, 14030105, 15000, 7000);
+        if (ghabz)
+            handOverReceipt(1, 8000);
+        else
+            handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmWaiting waiting;
+        waiting.show();
+        waiting.onTimer1Tick();
+        QPointer<ReportWindow> viewer = qobject_cast<ReportWindow *>(waiting.viewer());
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.data()));
+        auto *pages = viewer->findChild<QWidget *>(QStringLiteral("pageScrollArea"));
+        QCOMPARE(viewer->focusWidget(), pages);
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer.data()));
+        QCOMPARE(QApplication::focusWidget(), pages);
+        QCOMPARE(viewer->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(),
+                 QStringLiteral("صفحه 1 از 1"));
+
+        QSignalSpy closed(viewer.data(), &ReportWindow::closed);
+        QTest::keyClick(pages, Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!waiting.isVisible());
+        processDeferredDeletes();
+        QVERIFY(!viewer);
+        QVERIFY(seam::testing::shown().isEmpty());
     }
 
     void resizeRule_data() {
@@ -553,28 +593,9 @@ private slots:
         QVERIFY(report);
         auto *print = w.findChild<QPushButton *>(QStringLiteral("printButton"));
         auto *pdf = w.findChild<QPushButton *>(QStringLiteral("savePdfButton"));
-        int stepsRun = 0, pages = 0;
-        bool shownWhileReading = false;
-        while (w.readingReport() && stepsRun < 100) {
-            w.readNextStep();
-            ++stepsRun;
-            QVERIFY(report->pageCount() >= pages);
-            pages = report->pageCount();
-            if (w.readingReport() && w.viewer()->shownReport() == report) {
-                shownWhileReading = true;
-                QVERIFY(!print->isEnabled());
-                QVERIFY(!pdf->isEnabled());
-                QVERIFY(w.viewer()->visiblePages().first == 0);
-            }
-        }
-        QVERIFY(!w.readingReport());
-        QVERIFY(stepsRun > 2);
-        QVERIFY(shownWhileReading);
-        QVERIFY(seam::testing::shown().isEmpty());
-        QVERIFY(report->hasData());
-        QCOMPARE(w.viewer()->shownReport(), report);
-        QVERIFY(print->isEnabled());
-        QVERIFY(pdf->isEnabled());
+        auto *label = w.findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QVERIFY(label);
+        const QString printed = m_folder->file(QStringLiteral("printed.pdf"));
 
         Report whole = Report::open(m_folder->file(QStringLiteral("Reports/RptTotal.rpt")));
         whole.setSelectionFormula(kMonth);
@@ -584,10 +605,7 @@ private slots:
             whole.setTableConnection(table, m_folder->file(QStringLiteral("Data/db.mdb")),
                                      testDatabasePassword());
         whole.readData();
-        QCOMPARE(report->rowCount(), kReceipts);
-        QCOMPARE(report->pageCount(), whole.pageCount());
-        QCOMPARE(ids(report), ids(&whole));
-        // The last page, its totals and page numbers, as read at once.
+        // The texts a page shows, as painted.
         auto texts = [](const Report &r, int page) {
             QImage image(600, 424, QImage::Format_RGB32);
             QPainter p(&image);
@@ -598,6 +616,72 @@ private slots:
                 out << t.text;
             return out;
         };
+        const int perPage =
+            report::loadTemplate(m_folder->file(QStringLiteral("Reports/RptTotal.rpt"))).rowsPerPage();
+        QVERIFY(256 % perPage != 0); // a step ends within a page
+
+        int stepsRun = 0, pages = 0;
+        bool shownWhileReading = false, typedAhead = false;
+        while (w.readingReport() && stepsRun < 100) {
+            w.readNextStep();
+            ++stepsRun;
+            QVERIFY(report->pageCount() >= pages);
+            pages = report->pageCount();
+            if (w.readingReport() && w.viewer()->shownReport() == report) {
+                shownWhileReading = true;
+                QVERIFY(!print->isEnabled());
+                QVERIFY(!pdf->isEnabled());
+                QVERIFY(w.viewer()->visiblePages().first == 0);
+                QCOMPARE(label->text(), QStringLiteral("صفحه 1 از ..."));
+                // Nor does Ctrl+P print a half-read report.
+                ReportViewer::printNextToFile(printed);
+                QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_P,
+                                Qt::ControlModifier);
+                ReportViewer::printNextToFile(QString());
+                QVERIFY(!QFile::exists(printed));
+                // A page not read yet is refused as such, not as past the end.
+                if (!typedAhead) {
+                    typedAhead = true;
+                    auto *box = w.findChild<QLineEdit *>(QStringLiteral("pageNumberBox"));
+                    QTest::keyClicks(box, QString::number(pages + 1));
+                    QTest::keyClick(box, Qt::Key_Return);
+                    QCOMPARE(seam::testing::shown().size(), 1);
+                    QCOMPARE(seam::testing::shown().at(0).text,
+                             QStringLiteral("صفحه %1 هنوز خوانده نشده است").arg(pages + 1));
+                    QCOMPARE(w.viewer()->currentPage(), 0);
+                    seam::testing::clear();
+                    box->clear();
+                }
+            }
+            if (w.readingReport() && pages > 0) {
+                // Every page counted while rows come in holds all its rows:
+                // a page counted half read would not be painted again.
+                QVERIFY2(
+                    pages * perPage <= report->rowCount(),
+                    qPrintable(QStringLiteral("%1 pages of %2 rows").arg(pages).arg(report->rowCount())));
+                const QStringList shown = texts(*report, pages - 1), read = texts(whole, pages - 1);
+                QCOMPARE(shown.size(), read.size());
+                for (int i = 0; i < read.size(); ++i) {
+                    if (!shown.at(i).contains(QLatin1String("...")))
+                        QCOMPARE(shown.at(i), read.at(i));
+                }
+            }
+        }
+        QVERIFY(!w.readingReport());
+        QVERIFY(stepsRun > 2);
+        QVERIFY(shownWhileReading);
+        QVERIFY(typedAhead);
+        QVERIFY(seam::testing::shown().isEmpty());
+        QVERIFY(report->hasData());
+        QCOMPARE(w.viewer()->shownReport(), report);
+        QVERIFY(print->isEnabled());
+        QVERIFY(pdf->isEnabled());
+        QCOMPARE(label->text(), QStringLiteral("صفحه 1 از %1").arg(whole.pageCount()));
+
+        QCOMPARE(report->rowCount(), kReceipts);
+        QCOMPARE(report->pageCount(), whole.pageCount());
+        QCOMPARE(ids(report), ids(&whole));
+        // The last page, its totals and page numbers, as read at once.
         QCOMPARE(texts(*report, whole.pageCount() - 1), texts(whole, whole.pageCount() - 1));
         QCOMPARE(texts(*report, 0), texts(whole, 0));
     }
@@ -705,6 +789,34 @@ private slots:
         QVERIFY(comparable(raw).contains(comparable(QStringLiteral("باسكول مركزي"))));
         QVERIFY(!comparable(raw).contains(QStringLiteral("11,000")));
         QVERIFY(seam::testing::shown().isEmpty());
+    }
+
+    // The company's details of several lines print line by line as the
+    // settings box shows them: a telephone line after a Persian one keeps
+    // its number as typed.
+    void multiLineDetailsPrintAsTyped_data() {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("line feed") << "\n";
+        QTest::newRow("carriage return and line feed") << "\r\n";
+    }
+    void multiLineDetailsPrintAsTyped() {
+        QFETCH(QString, lineEnd);
+        addReceipt(*m_folder, 7, 14030105, 15000, 7000);
+        m_folder->exec(
+            QStringLiteral("UPDATE TblSeting SET CompanyDetail = ?"),
+            {QStringLiteral("تهران خيابان آزادي") + lineEnd + QStringLiteral("021-66554433 تلفن")});
+        handOverReceipt(7, 8000);
+        FrmGhabzPrint w;
+        QVERIFY(seam::testing::shown().isEmpty());
+        const QString pdf = m_folder->file(QStringLiteral("receipt.pdf"));
+        seam::testing::fileName(pdf);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        const QString raw = pdfText(pdf);
+        QVERIFY2(!raw.isEmpty(), "pdftotext gave nothing");
+        const QString phone = lineWith(raw, QStringLiteral("تلفن"));
+        QVERIFY2(phone.contains(QStringLiteral("021-66554433")), qPrintable(phone));
+        QVERIFY2(lineWith(raw, QStringLiteral("خيابان آزادي")).contains(comparable(QStringLiteral("تهران"))),
+                 qPrintable(raw));
     }
 
 private:

@@ -10,17 +10,20 @@
 #include "platform/seams.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +45,37 @@ QString templatePath(const QString &name) {
 void connectAll(Report &report, const TestFolder &folder) {
     for (const QString &table : report.tables())
         report.setTableConnection(table, folder.file(QStringLiteral("Data/db.mdb")), testDatabasePassword());
+}
+
+// `count` complete receipts of one day, ids 1 to count.
+void addReceipts(TestFolder &f, int count) {
+    f.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO TblMain (id, Tarikh, Khodroid, Khodroharf, Kalaid, Moshtariid, Firstw, "
+                       "Secendw, Compelet) SELECT i, 14030105, 1000000 + i, 'ب', 1, 1, 9000 + i, 4000, 1 "
+                       "FROM n"),
+        {count});
+}
+
+// The total report of every receipt of the folder, read.
+Report totalOfAll(const TestFolder &f) {
+    Report report = Report::open(f.file(QStringLiteral("Reports/RptTotal.rpt")));
+    report.setSelectionFormula(QString());
+    connectAll(report, f);
+    report.readData();
+    return report;
+}
+
+QString pageLabel(int page, int pages) { return QStringLiteral("صفحه %1 از %2").arg(page + 1).arg(pages); }
+
+// Where the style draws a scroll bar's handle.
+QRect handleRect(QScrollBar *bar) {
+    struct Open : QScrollBar {
+        using QScrollBar::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    static_cast<Open *>(bar)->initStyleOption(&option);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
 }
 
 struct Receipt {
@@ -1149,6 +1183,253 @@ private slots:
         viewer.setReportSource(nullptr);
         QCOMPARE(viewer.shownReport(), nullptr);
         QVERIFY(!button("savePdfButton")->isEnabled());
+    }
+
+    // The pages to go to: buttons, the keys, a typed number (Latin or
+    // Persian digits), each from a page in the middle; a number that names no
+    // page is refused with a message and leaves the page shown. The label
+    // and the buttons follow the page shown.
+    void viewerNavigation_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("expected"); // -1: the last page
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("شماره صفحه بايد از 1 تا %1 باشد");
+        QTest::newRow("first page button") << "button"
+                                           << "firstPageButton" << 0 << "";
+        QTest::newRow("previous page button") << "button"
+                                              << "previousPageButton" << 2 << "";
+        QTest::newRow("next page button") << "button"
+                                          << "nextPageButton" << 4 << "";
+        QTest::newRow("last page button") << "button"
+                                          << "lastPageButton" << -1 << "";
+        QTest::newRow("Ctrl+Home") << "key"
+                                   << "Home" << 0 << "";
+        QTest::newRow("Ctrl+End") << "key"
+                                  << "End" << -1 << "";
+        QTest::newRow("typed 8") << "type"
+                                 << "8" << 7 << "";
+        QTest::newRow("typed in Persian digits") << "type"
+                                                 << "۱۰" << 9 << "";
+        QTest::newRow("typed 0") << "type"
+                                 << "0" << 3 << refused;
+        QTest::newRow("typed past the last page") << "type"
+                                                  << "past" << 3 << refused;
+        QTest::newRow("nothing typed") << "type"
+                                       << "" << 3 << "";
+    }
+    void viewerNavigation() {
+        QFETCH(QString, action);
+        QFETCH(QString, argument);
+        QFETCH(int, expected);
+        QFETCH(QString, message);
+        TestFolder f;
+        addReceipts(f, 300);
+        Report report = totalOfAll(f);
+        const int pages = report.pageCount();
+        QVERIFY(pages > 10);
+        if (expected < 0)
+            expected = pages - 1;
+        ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        auto *label = viewer.findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), pageLabel(0, pages));
+        viewer.showPage(3);
+        QCOMPARE(label->text(), pageLabel(3, pages));
+        seam::testing::clear();
+
+        if (action == QLatin1String("button")) {
+            QTest::mouseClick(viewer.findChild<QPushButton *>(argument), Qt::LeftButton);
+        } else if (action == QLatin1String("key")) {
+            QCOMPARE(viewer.focusWidget(), viewer.findChild<QWidget *>(QStringLiteral("pageScrollArea")));
+            QTest::keyClick(viewer.focusWidget(),
+                            argument == QLatin1String("Home") ? Qt::Key_Home : Qt::Key_End,
+                            Qt::ControlModifier);
+        } else {
+            auto *box = viewer.findChild<QLineEdit *>(QStringLiteral("pageNumberBox"));
+            QVERIFY(box);
+            typeText(box, argument == QLatin1String("past") ? QString::number(pages + 1) : argument);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(viewer.currentPage(), expected);
+        const auto [first, last] = viewer.visiblePages();
+        QVERIFY(first <= expected && expected <= last);
+        QCOMPARE(label->text(), pageLabel(expected, pages));
+        if (message.isEmpty()) {
+            QVERIFY(seam::testing::shown().isEmpty());
+        } else {
+            QCOMPARE(seam::testing::shown().size(), 1);
+            QCOMPARE(seam::testing::shown().at(0).text, message.arg(pages));
+            QCOMPARE(seam::testing::shown().at(0).title, QStringLiteral("توجه"));
+        }
+        for (const char *name : {"firstPageButton", "previousPageButton"})
+            QCOMPARE(viewer.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), expected > 0);
+        for (const char *name : {"nextPageButton", "lastPageButton"})
+            QCOMPARE(viewer.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), expected < pages - 1);
+    }
+
+    // The page shown follows the scroll bar: at its end the last page, in
+    // its middle a middle page, at its start the first; Page Down and Page
+    // Up move one screen, the arrows a little, sideways too.
+    void viewerFollowsScrollBarAndKeys() {
+        TestFolder f;
+        addReceipts(f, 300);
+        Report report = totalOfAll(f);
+        const int pages = report.pageCount();
+        ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        viewer.setZoom(2.0);
+        auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
+        auto *label = viewer.findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QScrollBar *bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(viewer.currentPage(), pages - 1);
+        QCOMPARE(label->text(), pageLabel(pages - 1, pages));
+        QVERIFY(!viewer.findChild<QPushButton *>(QStringLiteral("nextPageButton"))->isEnabled());
+        bar->setValue(bar->maximum() / 2);
+        QVERIFY(qAbs(viewer.currentPage() - pages / 2) <= 1);
+        QCOMPARE(label->text(), pageLabel(viewer.currentPage(), pages));
+        QVERIFY(viewer.findChild<QPushButton *>(QStringLiteral("nextPageButton"))->isEnabled());
+        QVERIFY(viewer.findChild<QPushButton *>(QStringLiteral("previousPageButton"))->isEnabled());
+
+        // The keys go to the page area, which has the keyboard from the start.
+        QWidget *keys = viewer.focusWidget();
+        QCOMPARE(keys, area);
+        const int screen = area->viewport()->height();
+        struct Move {
+            Qt::Key key;
+            double down, left; // how far the page moves, in pixels
+        };
+        QScrollBar *sideways = area->horizontalScrollBar();
+        sideways->setValue(sideways->maximum() / 2);
+        for (const Move &m :
+             {Move{Qt::Key_PageDown, -double(screen), 0}, Move{Qt::Key_PageUp, double(screen), 0},
+              Move{Qt::Key_Down, -40, 0}, Move{Qt::Key_Up, 40, 0}, Move{Qt::Key_Left, 0, 40},
+              Move{Qt::Key_Right, 0, -40}}) {
+            const QRectF before = viewer.pageRect(0);
+            QTest::keyClick(keys, m.key);
+            const QRectF after = viewer.pageRect(0);
+            QVERIFY2(qAbs(after.top() - before.top() - m.down) <= 1 &&
+                         qAbs(after.left() - before.left() - m.left) <= 1,
+                     qPrintable(QStringLiteral("key %1: moved %2 down, %3 left")
+                                    .arg(m.key)
+                                    .arg(after.top() - before.top())
+                                    .arg(after.left() - before.left())));
+        }
+        bar->setValue(0);
+        QCOMPARE(viewer.currentPage(), 0);
+        QCOMPARE(label->text(), pageLabel(0, pages));
+    }
+
+    // Zoomed in wider than the window, a right-to-left page shows its right
+    // edge first, with the scroll bar's handle at the bar's right end; the
+    // handle moved to the left brings the page's left part in; a zoom keeps
+    // the part of the page in view.
+    void viewerRightToLeftOffset_data() {
+        QTest::addColumn<int>("zoomIns");
+        QTest::newRow("zoomed in twice") << 2;
+        QTest::newRow("zoomed in six times") << 6;
+    }
+    void viewerRightToLeftOffset() {
+        QFETCH(int, zoomIns);
+        TestFolder f;
+        addReceipts(f, 30);
+        Report report = totalOfAll(f);
+        ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        for (int i = 0; i < zoomIns; ++i)
+            QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomInButton")),
+                              Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
+        QScrollBar *bar = area->horizontalScrollBar();
+        const int width = area->viewport()->width();
+        QVERIFY(viewer.sheetSize().width() > width);
+        QVERIFY(bar->isVisible());
+
+        // The right edge in view, the handle at the right end of its bar.
+        QRectF page = viewer.pageRect(0);
+        QVERIFY2(page.right() <= width && page.right() > width - 30,
+                 qPrintable(QString::number(page.right())));
+        QVERIFY(page.left() < 0);
+        QRect handle = handleRect(bar);
+        QVERIFY2(handle.right() >= bar->width() - handle.width() / 2 - 20,
+                 qPrintable(QString::number(handle.x())));
+        // As painted: the grey beside the sheet's right edge, white within.
+        const QImage image = area->viewport()->grab().toImage();
+        const int y = int(page.top() + 40);
+        QCOMPARE(QColor(image.pixel(width - 3, y)), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(QColor(image.pixel(int(page.right()) - 4, y)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(2, y)), QColor(Qt::white));
+
+        // The handle moved to the left moves the page to the right.
+        for (int value : {bar->maximum() / 3, 2 * bar->maximum() / 3, bar->maximum()}) {
+            const QRectF before = viewer.pageRect(0);
+            const QRect handleBefore = handleRect(bar);
+            bar->setValue(value);
+            QVERIFY(handleRect(bar).x() < handleBefore.x());
+            QVERIFY(viewer.pageRect(0).left() > before.left());
+        }
+        page = viewer.pageRect(0);
+        QVERIFY2(page.left() >= 0 && page.left() < 30, qPrintable(QString::number(page.left())));
+        QVERIFY(page.right() > width);
+
+        // A zoom keeps the part in view: the point in the middle of the
+        // window, and an edge in view stays in view.
+        bar->setValue(bar->maximum() / 2);
+        auto middle = [&] {
+            const QRectF r = viewer.pageRect(0);
+            return (width / 2.0 - r.left()) / r.width();
+        };
+        const double before = middle();
+        viewer.zoomIn();
+        QVERIFY2(qAbs(middle() - before) < 0.02,
+                 qPrintable(QStringLiteral("%1 %2").arg(before).arg(middle())));
+        bar->setValue(bar->minimum());
+        viewer.zoomIn();
+        page = viewer.pageRect(0);
+        QVERIFY(page.right() <= width && page.right() > width - 30);
+    }
+
+    // Ctrl+P prints the shown report, through the print seam of the tests;
+    // with no printer chosen nothing is printed.
+    void viewerPrintsWithCtrlP() {
+        TestFolder f;
+        addMasterData(f);
+        addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000});
+        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+        connectAll(report, f);
+        report.readData();
+        ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        seam::testing::clear();
+        QCOMPARE(viewer.focusWidget(), viewer.findChild<QWidget *>(QStringLiteral("pageScrollArea")));
+        QTest::keyClick(viewer.focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        const QString pdf = f.file(QStringLiteral("printed.pdf"));
+        QVERIFY(!QFile::exists(pdf));
+        ReportViewer::printNextToFile(pdf);
+        QTest::keyClick(viewer.focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(comparable(pdfText(pdf)).contains(comparable(QStringLiteral("سيمان"))));
+        QVERIFY(seam::testing::shown().isEmpty());
     }
 };
 

@@ -2,6 +2,9 @@
 // the pick lists with their codes and the master-data hand-off, and the
 // capture of the two weighings.
 
+#include "admin/admin_windows.h"
+#include "admin/definitions/coded_tab.h"
+#include "admin/definitions/frm_define.h"
 #include "station/weighing/form_texts.h"
 #include "station/window_registry.h"
 #include "support/statement_log.h"
@@ -9,6 +12,8 @@
 
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPointer>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace weighingTest;
@@ -73,6 +78,8 @@ private slots:
     void handOffWhileMasterDataOpen();
     void handOffRealTime();
     void handOffEdges();
+    void namesReachOnlyTheFormThatAsked_data();
+    void namesReachOnlyTheFormThatAsked();
 
     // weight capture
     void readButtons_data();
@@ -758,6 +765,90 @@ void TestWeighing::handOffEdges() {
     windows().define = [](QWidget *, int) {};
     QTest::mouseClick(form.button(QStringLiteral("Btn_EmptyW")), Qt::LeftButton);
     QVERIFY(!handOff->isActive());
+}
+
+// A name saved in the master-data window reaches the form whose add button
+// opened it: one its timer took while the window was open, and at the
+// window's close the last saved of each list that it had not taken. Nothing
+// stays pending, so a form opened afterwards on a stored receipt (to view and
+// edit it, or for its second weighing) shows and saves that receipt's own
+// names.
+void TestWeighing::namesReachOnlyTheFormThatAsked_data() {
+    QTest::addColumn<QString>("button"); // the add button that opens the window
+    QTest::addColumn<int>("laterTab");   // where the name taken at the close is saved
+    QTest::addColumn<bool>("rename");    // ... as the first name renamed, else a new row there
+    QTest::addColumn<QString>("list");   // the form's list that shows it
+    QTest::newRow("a place taken, then a vehicle type") << "Btn_Addmabda" << 5 << false << "DtaC_khodrotype";
+    QTest::newRow("goods added, then renamed") << "Btn_AddKala" << 0 << true << "DtaC_Kala";
+}
+
+void TestWeighing::namesReachOnlyTheFormThatAsked() {
+    QFETCH(QString, button);
+    QFETCH(int, laterTab);
+    QFETCH(bool, rename);
+    QFETCH(QString, list);
+    registerAdminWindows();
+    const QString first = QStringLiteral("نام اول"), later = QStringLiteral("abc");
+    {
+        Form form;
+        QTest::mouseClick(form.button(button), Qt::LeftButton);
+        QPointer<FrmDefine> define = qobject_cast<FrmDefine *>(seam::testing::modalWindows().value(0));
+        QVERIFY(define);
+        auto save = [&](int tab, bool edit, const QString &name) {
+            define->tabControl()->setCurrentIndex(tab);
+            CodedTab *t = define->codedTab(tab);
+            edit ? t->onEdit() : t->onNew();
+            define->findChild<QLineEdit *>(QString::fromUtf8(t->spec().nameBox))->setText(name);
+            t->onSave();
+            QCOMPARE(t->state(), CodedTab::State::Browse);
+        };
+        save(define->tabControl()->currentIndex(), false, first);
+        form->onTimer1(); // taken while the window is open
+        QCOMPARE(form.list(button == QLatin1String("Btn_AddKala") ? QStringLiteral("DtaC_Kala")
+                                                                  : QStringLiteral("DtaC_Mabda"))
+                     ->text(),
+                 first);
+        save(laterTab, rename, later);
+        QVERIFY(seam::testing::shown().isEmpty());
+
+        define->findChild<QPushButton *>(QStringLiteral("Btn_exit"))->click();
+        QCOMPARE(form.list(list)->text(), later);
+        const SharedState &s = shared();
+        QCOMPARE(s.NewKalaID + s.NewMoshtariID + s.NewRanandeID + s.NewMabdamaghsadID + s.NewKhodroID, 0);
+        form->close();
+    }
+
+    // The receipt's own names, goods and vehicle type (fee 15000), stay: an
+    // open receipt of today, which its plate finds for the second weighing.
+    const qint64 id = addReceipt(*m_folder, m_ids, Receipt());
+    for (bool view : {false, true}) {
+        shared().EditMode = view;
+        shared().SelectedReceiptId = qint32(id);
+        Form form;
+        if (view)
+            form->onTimer2();
+        else
+            form.lookUp(); // the plate of the receipt: its second weighing
+        form->onTimer1();
+        QCOMPARE(form.list(QStringLiteral("DtaC_Kala"))->text(), goods());
+        QCOMPARE(form.list(QStringLiteral("DtaC_khodrotype"))->text(), truck());
+        QCOMPARE(form->SelKalaId, qint32(m_ids.kala));
+        QCOMPARE(form->SelKhodrotypeId, qint32(m_ids.khodro));
+        if (!view)
+            continue;
+        seam::testing::clear();
+        form->onSave();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
+        QCOMPARE(
+            m_folder->scalar(QStringLiteral("SELECT Kalaid FROM TblMain WHERE id = ?"), {id}).toLongLong(),
+            m_ids.kala);
+        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Khodrotypeid FROM TblMain WHERE id = ?"), {id})
+                     .toLongLong(),
+                 m_ids.khodro);
+        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Tarefe FROM TblMain WHERE id = ?"), {id}).toInt(),
+                 15000);
+    }
 }
 
 // ---------------------------------------------------------- weight capture

@@ -4,6 +4,7 @@
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
 #include "platform/int_range.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/common/number_filter.h"
 #include "station/shared_state.h"
@@ -20,7 +21,7 @@ namespace codedTabs {
 // One group of values per line of a tab's tables.
 
 const CodedTabSpec Goods = {
-    "ثبت کالا", "kalaid", "kalaname", "kalaCode", "Ghaymat", CodedTabSpec::Third::Text,
+    "ثبت کالا", "tblkala", "kalaid", "kalaname", "kalaCode", "Ghaymat", CodedTabSpec::Third::Text,
     /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
     "select * from tblkala   order by kalacode ", "select * from tblkala  order by kalacode ",
     "select * from tblkala  order by kalacode", "select * from tblkala where kalacode=",
@@ -33,7 +34,8 @@ const CodedTabSpec Goods = {
     &SharedState::NewKalaID};
 
 const CodedTabSpec Customers = {
-    "ثبت مشتري", "moshtariid", "moshtariname", "moshtaricode", "Mobile", CodedTabSpec::Third::Number,
+    "ثبت مشتري", "tblmoshtari", "moshtariid", "moshtariname", "moshtaricode", "Mobile",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ true, /*enterChain*/ true, /*cancelRereads*/ false,
     "select * from tblmoshtari   order by moshtaricode ", "select * from tblmoshtari  order by moshtaricode ",
     "select * from tblmoshtari  order by moshtaricode", "select * from tblmoshtari where moshtaricode=",
@@ -46,7 +48,8 @@ const CodedTabSpec Customers = {
     &SharedState::NewMoshtariID};
 
 const CodedTabSpec Drivers = {
-    " ثبت راننده ", "Ranandeid", "RanandeName", "RanandeCode", "Mobile", CodedTabSpec::Third::Number,
+    " ثبت راننده ", "tblRanande", "Ranandeid", "RanandeName", "RanandeCode", "Mobile",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ false,
     "select * from  tblRanande order by RanandeCode ", "select * from tblRanande  order by RanandeCode ",
     "select * from tblRanande  order by RanandeCode", "select * from tblRanande where RanandeCode=",
@@ -59,7 +62,7 @@ const CodedTabSpec Drivers = {
     &SharedState::NewRanandeID};
 
 const CodedTabSpec Places = {
-    " ثبت مبدا و مقصد ", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", nullptr,
+    " ثبت مبدا و مقصد ", "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName", "MabdamaghsadCode", nullptr,
     CodedTabSpec::Third::None,
     /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ false,
     "select * from  tblmabdamaghsad order by mabdamaghsadCode ",
@@ -75,7 +78,8 @@ const CodedTabSpec Places = {
     &SharedState::NewMabdamaghsadID};
 
 const CodedTabSpec VehicleTypes = {
-    " ثبت نوع خودرو", "KhodroID", "KhodroName", "KhodroCode", "TarefeTozin", CodedTabSpec::Third::Number,
+    " ثبت نوع خودرو", "tblkhodrotype", "KhodroID", "KhodroName", "KhodroCode", "TarefeTozin",
+    CodedTabSpec::Third::Number,
     /*zeroWhenEmpty*/ false, /*enterChain*/ false, /*cancelRereads*/ true,
     "select * from  tblkhodrotype order by KhodroCode ", "select * from tblkhodrotype  order by KhodroCode ",
     "select * from tblkhodrotype  order by KhodroCode", "select * from tblkhodrotype where KhodroCode=",
@@ -347,7 +351,14 @@ void CodedTab::onSave() {
     try {
         m_source->refresh();
         show(m_spec.savedSource);
-        rs.moveLast();
+        // The list stands on the row just saved, wherever its code puts it:
+        // that is the row the grid shows chosen and the next Edit changes.
+        // In code order (codes are unique, missing ones first) the rows
+        // before it are those of a smaller code.
+        moveToKey(*m_source, u(m_spec.keyField), key,
+                  QStringLiteral("select count(*) from %1 where %2 < %3 or %2 is null")
+                      .arg(u(m_spec.table), u(m_spec.codeField))
+                      .arg(code));
     } catch (const DataError &) {
         define::showDataFailure(parent);
     }

@@ -27,6 +27,7 @@ struct CodedTabSpec {
     };
 
     const char *caption;
+    const char *table;
     const char *keyField;
     const char *nameField;
     const char *codeField;

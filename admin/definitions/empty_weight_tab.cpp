@@ -3,6 +3,8 @@
 #include "admin/definitions/define_common.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/int_range.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/common/number_filter.h"
 #include "station/common/number_reading.h"
@@ -22,6 +24,12 @@ namespace {
 const QString kLoadSource = QStringLiteral("select * from QrFixWeight order by id ");
 const QString kWholeList = QStringLiteral("select * from QrFixWeight  order by id");
 const QString kPlateSelection = QStringLiteral("select * from QrFixWeight  where PelakID=");
+const QString kKey = QStringLiteral("id");
+
+// The rows the whole list shows before the row of a key: it is in key order.
+QString rowsBefore(qint64 key) {
+    return QStringLiteral("select count(*) from QrFixWeight where id < ") + QString::number(key);
+}
 } // namespace
 
 const EmptyWeightPlate SevenDigitPlate = {
@@ -153,6 +161,7 @@ void EmptyWeightTab::onEdit() {
         };
         plate = textOf(QStringLiteral("PelakID"));
         weight = textOf(QStringLiteral("EmptyWeight"));
+        m_editKey = storedInt64(rs.field(kKey)).value_or(0);
     } catch (const DataError &) {
         define::showDataFailure(m_page->window());
         return;
@@ -209,6 +218,7 @@ void EmptyWeightTab::onSave() {
     const qint64 pelak = plate.toLongLong();
 
     Recordset &rs = m_source->recordset();
+    qint64 key = 0;
     try {
         if (m_isNew) {
             show(kPlateSelection + QString::number(pelak));
@@ -223,18 +233,25 @@ void EmptyWeightTab::onSave() {
                 return;
             }
             rs.addNew();
+        } else if (!moveToKey(*m_source, kKey, m_editKey, rowsBefore(m_editKey))) {
+            // The row being edited, found by its key: after a failed write
+            // the list is read again, and rows that another program added or
+            // deleted meanwhile may have moved it.
+            throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                            DataError::Cause::RowGone);
         }
         rs.setField(QStringLiteral("PelakID"), pelak);
         rs.setField(QStringLiteral("EmptyWeight"), weight);
         rs.setField(QStringLiteral("EmptyDate"), ShamsiTodayText());
         rs.setField(QStringLiteral("EmptyTime"), seam::now().toString(QStringLiteral("HH:mm:ss")));
         rs.update();
+        key = storedInt64(rs.field(kKey)).value_or(0);
     } catch (const DataError &e) {
         rs.cancelUpdate();
         define::showDataFailure(parent, e.cause());
         // Nothing was stored. A new row's list was narrowed to its plate:
-        // show the whole list again. An edited row stays current, so that
-        // the next Save writes into it.
+        // show the whole list again. An edited row is found again by its key
+        // by the next Save.
         if (m_isNew) {
             try {
                 show(kWholeList);
@@ -248,9 +265,10 @@ void EmptyWeightTab::onSave() {
 
     browse();
     try {
+        // The list stands on the row just saved, an edited one too: that is
+        // the row the grid shows chosen and the next Edit changes.
         show(kWholeList);
-        if (!rs.isEmpty())
-            rs.moveLast();
+        moveToKey(*m_source, kKey, key, rowsBefore(key));
     } catch (const DataError &) {
         define::showDataFailure(parent);
     }

@@ -57,6 +57,8 @@ private:
     bool &m_isNew;
     EmptyWeightPlate m_plate;
     State m_state = State::Browse;
+    // The key of the row an Edit chose: its save writes that row.
+    qint64 m_editKey = 0;
     QWidget *m_page;
 
     DataGrid *Dtg_empty;

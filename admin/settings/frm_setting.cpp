@@ -4,7 +4,9 @@
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
+#include "platform/int_range.h"
 #include "platform/program_folder.h"
+#include "platform/row_by_key.h"
 #include "platform/seams.h"
 #include "station/common/number_filter.h"
 #include "station/login/password.h"
@@ -444,6 +446,7 @@ void FrmSetting::onEditUser() {
     try {
         if (!Adodc3->isOpen() || rs.isEmpty() || rs.eof())
             return;
+        m_editUserKey = storedInt64(rs.field(QStringLiteral("karbarid"))).value_or(0);
     } catch (const DataError &) {
         return;
     }
@@ -474,11 +477,14 @@ void FrmSetting::onSaveUser() {
                 throw DataError(QStringLiteral("no random source for the password's salt"));
         }
         // Each attempt starts from the row it is for: a new row, or the row
-        // being edited with no change left from a failed attempt.
+        // being edited with no change left from a failed attempt, found by
+        // its key (after a failed write the list is read again, and users
+        // that another program added or deleted meanwhile may have moved it).
         if (isNew)
             rs.addNew();
-        else
-            rs.cancelUpdate();
+        else if (!moveToKey(*Adodc3, QStringLiteral("karbarid"), m_editUserKey))
+            throw DataError(QStringLiteral("the user being edited is no longer stored"),
+                            DataError::Cause::RowGone);
         rs.setField(QStringLiteral("karbarname"), name);
         rs.setField(QStringLiteral("EnterWeight"), flagValue(Check1->isChecked()));
         rs.setField(QStringLiteral("EditRecord"), flagValue(Check2->isChecked()));

@@ -107,6 +107,8 @@ private:
     QCheckBox *Check1, *Check2, *Check3;
     QPushButton *add, *Edit, *Save, *Cancel;
     UserState m_userState = UserState::Browse;
+    // The key of the user an Edit chose: its save writes that user.
+    qint64 m_editUserKey = 0;
 
     // Company tab.
     QLineEdit *Text3;

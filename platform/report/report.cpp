@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/database.h"
+#include "platform/report/paragraphs.h"
 #include "platform/report/report_template.h"
 #include "platform/report/selection_formula.h"
 
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QTextOption>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -306,6 +308,84 @@ void Report::readData() {
     }
 }
 
+namespace {
+
+const QString kQrMain = QStringLiteral("QrMain");
+const QString kTblSeting = QStringLiteral("TblSeting");
+
+std::array<const BandSpec *, 4> allBands(const Template &tpl) {
+    return {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter};
+}
+
+// The columns of QrMain that the template shows or sums, as the data file
+// spells them, in the order the bands name them first.
+QStringList usedColumns(const Template &tpl, const QStringList &available) {
+    QStringList used;
+    for (const BandSpec *band : allBands(tpl)) {
+        for (const Item &item : band->items) {
+            if ((item.type != ItemType::Field && item.type != ItemType::Sum) || item.table != kQrMain)
+                continue;
+            const QString column = findName(available, item.field);
+            if (column.isEmpty())
+                throw ReportError(
+                    QStringLiteral("Report template: QrMain has no field \"%1\"").arg(item.field));
+            if (!used.contains(column))
+                used << column;
+        }
+    }
+    return used;
+}
+
+// The template's order, for the database to sort by: a field only sorted by
+// is not kept.
+QStringList sortOrder(const Template &tpl, const QStringList &available) {
+    QStringList order;
+    for (const QString &field : tpl.sort) {
+        const QString column = findName(available, field);
+        if (column.isEmpty())
+            throw ReportError(QStringLiteral("Report sort order: QrMain has no field \"%1\"").arg(field));
+        order << quoteName(column);
+    }
+    return order;
+}
+
+QString rowsSql(const QStringList &used, const QString &where, const QStringList &order) {
+    QStringList selected;
+    for (const QString &column : used)
+        selected << quoteName(column);
+    QString sql = QStringLiteral("SELECT %1 FROM QrMain")
+                      .arg(selected.isEmpty() ? QStringLiteral("1") : selected.join(QLatin1String(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+    return sql;
+}
+
+// The settings row, into data; every field of it that the template names
+// must be there.
+void readSettingsRow(Data &data, const Template &tpl, const Connection &connection) {
+    const auto db = openConnection(kTblSeting, connection);
+    Database::Statement s(*db, QStringLiteral("SELECT * FROM TblSeting ORDER BY rowid LIMIT 1"));
+    QStringList names;
+    for (int i = 0; i < s.columnCount(); ++i)
+        names << s.columnName(i);
+    if (s.step()) {
+        for (int i = 0; i < names.size(); ++i)
+            data.settings.insert(names.at(i).toLower(), s.column(i));
+    }
+    for (const BandSpec *band : allBands(tpl)) {
+        for (const Item &item : band->items) {
+            if (item.type == ItemType::Field && item.table == kTblSeting &&
+                findName(names, item.field).isEmpty())
+                throw ReportError(
+                    QStringLiteral("Report template: TblSeting has no field \"%1\"").arg(item.field));
+        }
+    }
+}
+
+} // namespace
+
 void Report::beginRead() {
     d->stopRead();
     const Template &tpl = d->tpl;
@@ -316,74 +396,20 @@ void Report::beginRead() {
 
     auto data = std::make_unique<Data>();
     try {
-        // The rows of QrMain: only the columns the template uses.
-        const QString qrMain = QStringLiteral("QrMain");
-        const auto db = openConnection(qrMain, d->connections.value(qrMain));
-        const QStringList available = columnNames(*db, qrMain);
-        QStringList used;
-        auto use = [&](const QString &field, const QString &what) {
-            const QString column = findName(available, field);
-            if (column.isEmpty())
-                throw ReportError(QStringLiteral("%1: QrMain has no field \"%2\"").arg(what, field));
-            if (!used.contains(column))
-                used << column;
-            return column;
-        };
-        for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
-            for (const Item &item : band->items) {
-                if ((item.type == ItemType::Field || item.type == ItemType::Sum) && item.table == qrMain)
-                    use(item.field, QStringLiteral("Report template"));
-            }
-        }
-        // The database sorts: a field only sorted by is not kept.
-        QStringList order;
-        for (const QString &field : tpl.sort) {
-            const QString column = findName(available, field);
-            if (column.isEmpty())
-                throw ReportError(QStringLiteral("Report sort order: QrMain has no field \"%1\"").arg(field));
-            order << quoteName(column);
-        }
-
+        const auto db = openConnection(kQrMain, d->connections.value(kQrMain));
+        const QStringList available = columnNames(*db, kQrMain);
+        const QStringList used = usedColumns(tpl, available);
+        const QStringList order = sortOrder(tpl, available);
         const SelectionSql where =
             selectionSql(d->formulaSet ? d->comparisons : parseSelectionFormula(tpl.selection), available);
-        QStringList selected;
-        for (const QString &column : std::as_const(used))
-            selected << quoteName(column);
-        QString sql = QStringLiteral("SELECT %1 FROM QrMain")
-                          .arg(selected.isEmpty() ? QStringLiteral("1") : selected.join(QLatin1String(", ")));
-        if (!where.where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.where;
-        if (!order.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
-
         data->columns.resize(used.size());
         for (int i = 0; i < used.size(); ++i) {
             data->columns[i].name = used.at(i);
             data->columnIndex.insert(used.at(i).toLower(), i);
         }
-
-        // The settings row.
-        const QString tblSeting = QStringLiteral("TblSeting");
-        if (tpl.tables.contains(tblSeting)) {
-            const auto sdb = openConnection(tblSeting, d->connections.value(tblSeting));
-            Database::Statement s(*sdb, QStringLiteral("SELECT * FROM TblSeting ORDER BY rowid LIMIT 1"));
-            QStringList names;
-            for (int i = 0; i < s.columnCount(); ++i)
-                names << s.columnName(i);
-            if (s.step()) {
-                for (int i = 0; i < names.size(); ++i)
-                    data->settings.insert(names.at(i).toLower(), s.column(i));
-            }
-            for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
-                for (const Item &item : band->items) {
-                    if (item.type == ItemType::Field && item.table == tblSeting &&
-                        findName(names, item.field).isEmpty())
-                        throw ReportError(
-                            QStringLiteral("Report template: TblSeting has no field \"%1\"").arg(item.field));
-                }
-            }
-        }
-        auto statement = std::make_unique<Database::Statement>(*db, sql);
+        if (tpl.tables.contains(kTblSeting))
+            readSettingsRow(*data, tpl, d->connections.value(kTblSeting));
+        auto statement = std::make_unique<Database::Statement>(*db, rowsSql(used, where.where, order));
         statement->bindAll(where.values);
         d->readDb = db;
         d->readStatement = std::move(statement);
@@ -435,7 +461,7 @@ void Report::Impl::finishRead() {
     for (auto &c : d.columns)
         c.finish();
     // Totals.
-    for (const BandSpec *band : {&tpl.pageHeader, &tpl.detail, &tpl.reportFooter, &tpl.pageFooter}) {
+    for (const BandSpec *band : allBands(tpl)) {
         for (const Item &item : band->items) {
             if (item.type != ItemType::Sum || d.sums.contains(item.field.toLower()))
                 continue;
@@ -563,7 +589,7 @@ QFont fittedFont(QPainter &p, const QRectF &place, const QString &text, const QT
         QFont f = font;
         f.setPointSizeF(size);
         p.setFont(f);
-        const QRectF used = p.boundingRect(place, text, option);
+        const QRectF used = paragraphsRect(p, place, text, option);
         const double height = std::max(place.height(), QFontMetricsF(f, p.device()).height());
         return used.width() <= place.width() + slackW && used.height() <= height + slackH;
     };
@@ -670,10 +696,10 @@ void Report::Impl::drawBand(QPainter &p, const BandSpec &band, const QList<QFont
             font = fitted(p, item, textPlace, text, option, font);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(textPlace, text, option);
+        drawParagraphs(p, textPlace, text, option);
         if (placements) {
             const double scale = font.pointSizeF() / fonts.at(i).pointSizeF();
-            placements->append(TextPlacement{text, rect, p.boundingRect(textPlace, text, option),
+            placements->append(TextPlacement{text, rect, paragraphsRect(p, textPlace, text, option),
                                              QFontMetricsF(font, p.device()).height(),
                                              item.font.size * scale});
         }

@@ -6,16 +6,22 @@
 #include <QAbstractScrollArea>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace report {
 
@@ -31,16 +37,36 @@ public:
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
+    // Called whenever the page shown or the number of pages may have changed.
+    std::function<void()> pageChanged;
+
     void setPages(Report *report, double zoom) {
+        const bool same = m_report == report && m_step > 0;
         // The page at the top stays at the top when the zoom changes.
-        const double top = m_report == report && m_step > 0 ? offset() / m_step : 0;
+        const double top = same ? offset() / m_step : 0;
+        // Sideways, the part of the page in view stays in view: an edge in
+        // view stays in view, otherwise the point in the middle stays there.
+        const QScrollBar *h = horizontalScrollBar();
+        const int wasAt = h->value(), wasMax = h->maximum();
+        const double middle = (wasAt + viewport()->width() / 2.0) / std::max(1.0, contentWidth());
         m_report = report;
         m_zoom = zoom;
+        const Navigating navigating(this);
+        if (!same)
+            m_current = 0;
         updateRange();
         scrollToY(top * m_step);
+        int x = 0;
+        if (same && wasMax > 0 && wasAt >= wasMax)
+            x = h->maximum();
+        else if (same && wasMax > 0 && wasAt > 0)
+            x = int(std::lround(middle * contentWidth() - viewport()->width() / 2.0));
+        horizontalScrollBar()->setValue(x);
         viewport()->update();
+        notify();
     }
     // The report has more pages than before (rows still coming in).
     // Painted again only when new pages come into sight, or when the read
@@ -48,9 +74,13 @@ public:
     // in many steps is not painted again at each.
     void pagesChanged() {
         const int before = m_knownPages;
-        updateRange();
+        {
+            const Navigating navigating(this);
+            updateRange();
+        }
         if (before == 0 || visiblePages().second >= before || !m_report || !m_report->reading())
             viewport()->update();
+        notify();
     }
 
     QSizeF sheetSize() const {
@@ -61,6 +91,7 @@ public:
                       mm.height() / 25.4 * logicalDpiY() * m_zoom);
     }
     double contentHeight() const { return pages() == 0 ? 0 : pages() * m_step + kGap; }
+    double contentWidth() const { return pages() == 0 ? 0 : std::ceil(sheetSize().width()) + 2 * kGap; }
     int pages() const { return m_report ? m_report->pageCount() : 0; }
 
     // The first and last page in sight (-1, -1 when none).
@@ -77,7 +108,33 @@ public:
         return {first, last};
     }
 
-    void scrollToPage(int page) { scrollToY(page * m_step); }
+    int currentPage() const { return pages() == 0 ? -1 : std::min(m_current, pages() - 1); }
+
+    void scrollToPage(int page) {
+        {
+            const Navigating navigating(this);
+            m_current = std::max(0, page);
+            scrollToY(page * m_step);
+        }
+        notify();
+    }
+
+    // Where a page's sheet is painted in the viewport. Centred when the
+    // sheet is narrower than the window; otherwise the scroll bar moves it.
+    // In a right-to-left window the bar starts at its right end, where a
+    // page starts: there the sheet's right edge is in view, and the handle
+    // moved to the left brings its left part in.
+    QRectF pageRect(int page) const {
+        const QSizeF sheet = sheetSize();
+        double left;
+        if (sheet.width() + 2 * kGap <= viewport()->width())
+            left = (viewport()->width() - sheet.width()) / 2;
+        else if (isRightToLeft())
+            left = viewport()->width() - kGap - sheet.width() + horizontalScrollBar()->value();
+        else
+            left = kGap - horizontalScrollBar()->value();
+        return QRectF(left, kGap + page * m_step - offset(), sheet.width(), sheet.height());
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override {
@@ -86,18 +143,8 @@ protected:
         const auto [first, last] = visiblePages();
         if (first < 0)
             return;
-        const QSizeF page = sheetSize();
-        const double top = offset();
-        // Centred when narrower than the window; otherwise the scroll bar
-        // moves it, its right edge first in a right-to-left window.
-        const double width = page.width() + 2 * kGap;
-        double left = kGap;
-        if (width <= viewport()->width())
-            left = (viewport()->width() - page.width()) / 2;
-        else
-            left = kGap - horizontalScrollBar()->value();
         for (int i = first; i <= last; ++i) {
-            const QRectF sheet(left, kGap + i * m_step - top, page.width(), page.height());
+            const QRectF sheet = pageRect(i);
             painter.fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
             m_report->renderPage(i, painter, sheet);
         }
@@ -105,16 +152,66 @@ protected:
     void resizeEvent(QResizeEvent *event) override {
         QAbstractScrollArea::resizeEvent(event);
         const double y = offset();
-        updateRange();
-        scrollToY(y);
+        {
+            const Navigating navigating(this);
+            updateRange();
+            scrollToY(y);
+        }
+        notify();
     }
-    void scrollContentsBy(int, int) override { viewport()->update(); }
+    void scrollContentsBy(int, int dy) override {
+        viewport()->update();
+        if (dy != 0 && !m_navigating) {
+            m_current = pageInSight();
+            notify();
+        }
+    }
 
 private:
     static constexpr int kGap = 12;
     // The scroll bar's range is an int: a longer report moves it in larger
     // steps of pixels.
     static constexpr double kMaxRange = 1e9;
+
+    // While the viewer itself moves the pages (a page gone to, a new zoom),
+    // the page it counts as shown stays the one it chose.
+    struct Navigating {
+        explicit Navigating(PageView *view) : view(view), was(view->m_navigating) {
+            view->m_navigating = true;
+        }
+        ~Navigating() { view->m_navigating = was; }
+        PageView *view;
+        bool was;
+    };
+
+    void notify() {
+        if (pageChanged)
+            pageChanged();
+    }
+
+    // The page that takes most of the window (the first of equals), or the
+    // last page in sight once the scroll bar is at its end.
+    int pageInSight() const {
+        const auto [first, last] = visiblePages();
+        if (first < 0)
+            return 0;
+        const QScrollBar *v = verticalScrollBar();
+        if (v->maximum() > 0 && v->value() >= v->maximum())
+            return last;
+        const double top = offset(), bottom = top + viewport()->height();
+        const double height = sheetSize().height();
+        int best = first;
+        double most = -1;
+        for (int i = first; i <= last; ++i) {
+            const double y = kGap + i * m_step;
+            const double seen = std::min(bottom, y + height) - std::max(top, y);
+            if (seen > most + 0.5) {
+                most = seen;
+                best = i;
+            }
+        }
+        return best;
+    }
 
     double offset() const {
         const double y = verticalScrollBar()->value() * m_unit;
@@ -133,8 +230,7 @@ private:
         v->setPageStep(std::max(1, int(viewport()->height() / m_unit)));
         v->setSingleStep(std::max(1, int(40 / m_unit)));
         QScrollBar *h = horizontalScrollBar();
-        const int width = pages() == 0 ? 0 : int(std::ceil(page.width())) + 2 * kGap;
-        h->setRange(0, std::max(0, width - viewport()->width()));
+        h->setRange(0, std::max(0, int(contentWidth()) - viewport()->width()));
         h->setPageStep(viewport()->width());
         h->setSingleStep(40);
     }
@@ -144,6 +240,8 @@ private:
     double m_step = 0;
     double m_unit = 1;
     int m_knownPages = 0;
+    int m_current = 0;
+    bool m_navigating = false;
 };
 
 } // namespace report
@@ -155,15 +253,38 @@ constexpr double kMaxZoom = 4.0;
 // What the page area puts beside a sheet: the gap on each side and the
 // sheet's shadow.
 constexpr int kBesideSheet = 2 * 12 + 3;
+const QString kAttention = QStringLiteral("توجه");
 
-// The system's print dialog. Tests never reach it: in test mode it answers
-// "cancelled" without showing anything.
+QString &nextPrintFile() {
+    static QString path;
+    return path;
+}
+
+// The system's print dialog. Tests never reach it: in test mode the print
+// goes to the file a test named, or is cancelled.
 bool choosePrinter(QWidget *parent, QPrinter &printer, int pages) {
-    if (seam::testing::enabled())
-        return false;
+    if (seam::testing::enabled()) {
+        const QString path = std::exchange(nextPrintFile(), QString());
+        if (path.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, pages);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// A page number as typed: Latin, Persian or Arabic digits; 0 for none.
+qint64 typedNumber(const QString &text) {
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c.digitValue() < 0)
+            return 0;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
 }
 } // namespace
 
@@ -177,6 +298,8 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     auto makeButton = [&](const char *name, const QString &text) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
+        // A click leaves the keyboard with the pages.
+        button->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(button);
         return button;
     };
@@ -184,6 +307,21 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     m_savePdf = makeButton("savePdfButton", QStringLiteral("ذخيره PDF"));
     m_zoomIn = makeButton("zoomInButton", QStringLiteral("بزرگ نمايي"));
     m_zoomOut = makeButton("zoomOutButton", QStringLiteral("كوچك نمايي"));
+    buttons->addSpacing(12);
+    m_first = makeButton("firstPageButton", QStringLiteral("صفحه اول"));
+    m_previous = makeButton("previousPageButton", QStringLiteral("صفحه قبل"));
+    m_pageBox = new QLineEdit(this);
+    m_pageBox->setObjectName(QStringLiteral("pageNumberBox"));
+    m_pageBox->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]{0,9}")), m_pageBox));
+    m_pageBox->setAlignment(Qt::AlignCenter);
+    m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    buttons->addWidget(m_pageBox);
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    buttons->addWidget(m_pageLabel);
+    m_next = makeButton("nextPageButton", QStringLiteral("صفحه بعد"));
+    m_last = makeButton("lastPageButton", QStringLiteral("صفحه آخر"));
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -191,16 +329,25 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     m_pages->setObjectName(QStringLiteral("pageScrollArea"));
     m_pages->viewport()->setObjectName(QStringLiteral("pageArea"));
     layout->addWidget(m_pages, 1);
+    // The keyboard goes to the pages as the viewer's window opens.
+    setFocusProxy(m_pages);
+    m_pages->setFocus();
 
     connect(m_zoomIn, &QPushButton::clicked, this, &ReportViewer::zoomIn);
     connect(m_zoomOut, &QPushButton::clicked, this, &ReportViewer::zoomOut);
     connect(m_print, &QPushButton::clicked, this, &ReportViewer::printReport);
     connect(m_savePdf, &QPushButton::clicked, this, &ReportViewer::saveAsPdf);
+    connect(m_first, &QPushButton::clicked, this, &ReportViewer::firstPage);
+    connect(m_previous, &QPushButton::clicked, this, &ReportViewer::previousPage);
+    connect(m_next, &QPushButton::clicked, this, &ReportViewer::nextPage);
+    connect(m_last, &QPushButton::clicked, this, &ReportViewer::lastPage);
+    connect(m_pageBox, &QLineEdit::returnPressed, this, &ReportViewer::goToTypedPage);
+    m_pages->pageChanged = [this] { updateButtons(); };
     m_pages->setPages(nullptr, m_zoom);
     updateButtons();
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer() { m_pages->pageChanged = nullptr; }
 
 void ReportViewer::setReportSource(Report *report) {
     m_report = report;
@@ -244,6 +391,12 @@ QPair<int, int> ReportViewer::visiblePages() const { return m_pages->visiblePage
 
 void ReportViewer::showPage(int page) { m_pages->scrollToPage(page); }
 
+int ReportViewer::currentPage() const { return m_shown ? m_pages->currentPage() : -1; }
+
+QRectF ReportViewer::pageRect(int page) const { return m_pages->pageRect(page); }
+
+void ReportViewer::printNextToFile(const QString &pdfPath) { nextPrintFile() = pdfPath; }
+
 double ReportViewer::fitZoom(int viewportWidth, double pageWidth) {
     if (pageWidth <= 0)
         return 1.0;
@@ -271,8 +424,60 @@ void ReportViewer::resizeEvent(QResizeEvent *event) {
     fitPageWidth();
 }
 
+// The keys the page area leaves to the viewer (it scrolls with Page Up,
+// Page Down and the arrows itself).
+void ReportViewer::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && key == Qt::Key_Home) {
+        firstPage();
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_End) {
+        lastPage();
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_P) {
+        if (m_print->isEnabled())
+            printReport();
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        window()->close();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void ReportViewer::zoomIn() { setZoom(m_zoom * kZoomStep); }
 void ReportViewer::zoomOut() { setZoom(m_zoom / kZoomStep); }
+
+void ReportViewer::goTo(int page) {
+    if (!m_shown || m_shown->pageCount() == 0)
+        return;
+    m_pages->scrollToPage(std::clamp(page, 0, m_shown->pageCount() - 1));
+    updateButtons();
+}
+
+void ReportViewer::firstPage() { goTo(0); }
+void ReportViewer::previousPage() { goTo(currentPage() - 1); }
+void ReportViewer::nextPage() { goTo(currentPage() + 1); }
+void ReportViewer::lastPage() { goTo(m_shown ? m_shown->pageCount() - 1 : 0); }
+
+void ReportViewer::goToTypedPage() {
+    const QString text = m_pageBox->text().trimmed();
+    if (!m_shown || text.isEmpty())
+        return;
+    const qint64 page = typedNumber(text);
+    const int pages = m_shown->pageCount();
+    if (page < 1 || page > pages) {
+        const QString why = m_shown->reading() && page > pages
+                                ? QStringLiteral("صفحه %1 هنوز خوانده نشده است").arg(page)
+                                : QStringLiteral("شماره صفحه بايد از 1 تا %1 باشد").arg(pages);
+        seam::message(this, why, kAttention, seam::Icon::Exclamation);
+        m_pageBox->selectAll();
+        return;
+    }
+    m_pageBox->clear();
+    goTo(int(page - 1));
+    m_pages->setFocus();
+}
 
 void ReportViewer::printReport() {
     if (!m_shown)
@@ -281,8 +486,7 @@ void ReportViewer::printReport() {
     if (!choosePrinter(this, printer, m_shown->pageCount()))
         return;
     if (!m_shown->print(printer))
-        seam::message(this, QStringLiteral("چاپ گزارش انجام نشد"), QStringLiteral("توجه"),
-                      seam::Icon::Critical);
+        seam::message(this, QStringLiteral("چاپ گزارش انجام نشد"), kAttention, seam::Icon::Critical);
 }
 
 void ReportViewer::saveAsPdf() {
@@ -294,8 +498,7 @@ void ReportViewer::saveAsPdf() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     if (!m_shown->exportPdf(path))
-        seam::message(this, QStringLiteral("فايل گزارش ذخيره نشد"), QStringLiteral("توجه"),
-                      seam::Icon::Critical);
+        seam::message(this, QStringLiteral("فايل گزارش ذخيره نشد"), kAttention, seam::Icon::Critical);
 }
 
 void ReportViewer::updateButtons() {
@@ -306,4 +509,21 @@ void ReportViewer::updateButtons() {
     m_savePdf->setEnabled(whole);
     m_zoomIn->setEnabled(shown && m_zoom < kMaxZoom - 1e-9);
     m_zoomOut->setEnabled(shown && m_zoom > kMinZoom + 1e-9);
+    // While rows come in, the count of pages is not known yet.
+    const int pages = shown ? m_shown->pageCount() : 0;
+    const int current = currentPage();
+    m_first->setEnabled(shown && current > 0);
+    m_previous->setEnabled(shown && current > 0);
+    m_next->setEnabled(shown && current < pages - 1);
+    m_last->setEnabled(shown && current < pages - 1);
+    m_pageBox->setEnabled(shown);
+    // Room for the widest page number, so that the buttons beside the label
+    // stay in place while the operator pages.
+    const QString widest =
+        QStringLiteral("صفحه %1 از %1").arg(QString(QString::number(pages).size(), QLatin1Char('8')));
+    m_pageLabel->setMinimumWidth(whole ? m_pageLabel->fontMetrics().horizontalAdvance(widest) : 0);
+    m_pageLabel->setText(shown ? QStringLiteral("صفحه %1 از %2")
+                                     .arg(current + 1)
+                                     .arg(whole ? QString::number(pages) : QStringLiteral("..."))
+                               : QString());
 }

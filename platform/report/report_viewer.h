@@ -1,13 +1,22 @@
 #pragma once
 // The report viewer: shows the pages of a report one below the other in a
 // scroll area, right to left, with buttons to zoom in and out, to print (the
-// system's print dialog) and to save the report as a PDF file. Only the pages
-// in sight are painted, so a report of many pages opens at once.
+// system's print dialog), to save the report as a PDF file and to go to the
+// first, previous, next and last page or to a page typed by number. Only the
+// pages in sight are painted, so a report of many pages opens at once.
+//
+// The page area takes the keyboard as the viewer opens: Page Down and Page
+// Up go one screen, the arrows scroll, Ctrl+Home and Ctrl+End go to the
+// first and the last page, Ctrl+P prints and Escape closes the viewer's
+// window as its close button does.
 
 #include <QPair>
+#include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class Report;
 
@@ -40,6 +49,12 @@ public:
     QSizeF sheetSize() const;
     QPair<int, int> visiblePages() const;
     void showPage(int page);
+    // The page the viewer counts as shown (0-based; -1 when empty): the one
+    // gone to last, else the one that takes most of the window, the last
+    // one once the scroll bar is at its end.
+    int currentPage() const;
+    // Where a page is painted, in the coordinates of the page area.
+    QRectF pageRect(int page) const;
 
     double zoom() const { return m_zoom; }
     // The operator's zoom; from then on the viewer keeps it.
@@ -51,6 +66,10 @@ public:
     // below the smallest zoom.
     static double fitZoom(int viewportWidth, double pageWidth);
 
+    // Tests never see the system's print dialog: in test mode a print goes
+    // to the PDF file named here (once), and is cancelled when none is.
+    static void printNextToFile(const QString &pdfPath);
+
 public slots:
     void zoomIn();
     void zoomOut();
@@ -58,10 +77,18 @@ public slots:
     void printReport();
     // Asks for a file name (seam::saveFileName), then writes the PDF.
     void saveAsPdf();
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    // Goes to the page typed in the page box; a number that names no page
+    // is refused with a message.
+    void goToTypedPage();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateButtons();
@@ -69,6 +96,7 @@ private:
     // its page's width fits the viewer.
     void fitPageWidth();
     void applyZoom(double zoom);
+    void goTo(int page);
 
     Report *m_report = nullptr;
     Report *m_shown = nullptr;
@@ -78,5 +106,11 @@ private:
     QPushButton *m_zoomOut = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_savePdf = nullptr;
+    QPushButton *m_first = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_last = nullptr;
+    QLineEdit *m_pageBox = nullptr;
+    QLabel *m_pageLabel = nullptr;
     report::PageView *m_pages = nullptr;
 };

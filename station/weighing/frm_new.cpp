@@ -557,6 +557,8 @@ void FrmNew::onTimer1() {
         showDataError();
 }
 
+void FrmNew::takeHandOffs() { onTimer1(); }
+
 // ------------------------------------------------------------ weight capture
 
 void FrmNew::on1WReading() {

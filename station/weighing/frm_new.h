@@ -11,6 +11,7 @@
 // after its save.
 
 #include "platform/data_control.h"
+#include "station/shared_state.h"
 #include "station/weighing/weighing_common.h"
 
 #include <QVariant>
@@ -23,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class FrmNew : public QWidget, public weighing::FormWeighings {
+class FrmNew : public QWidget, public weighing::FormWeighings, public HandOffReceiver {
     Q_OBJECT
 public:
     explicit FrmNew(QWidget *parent = nullptr);
@@ -46,6 +47,9 @@ public:
     // Handlers, callable directly by tests.
     void onTimer2(); // plate-complete poll and lookup (every 100 ms)
     void onTimer1(); // master-data hand-off pick-up (every 1000 ms)
+    // The master-data form this form opened closes: every value still
+    // pending is taken.
+    void takeHandOffs() override;
     void onPlateChanged(QLineEdit *box);
     void onListChanged(Item item);
     void onListClicked(Item item);

@@ -664,7 +664,7 @@ struct Bench {
             });
             // A write of the station's own, told as its data layer tells
             // them: the receipt list's count stays current, as after a save.
-            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 1);
+            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), id, Database::Write::Added, 1);
             return ms;
         }
         double complete() {
@@ -680,7 +680,8 @@ struct Bench {
                 sqlite3_step(st);
                 sqlite3_finalize(st);
             });
-            Database::open(bare.connStr)->noteWrite(QStringLiteral("TblMain"), 1, 0);
+            Database::open(bare.connStr)
+                ->noteWrite(QStringLiteral("TblMain"), id, Database::Write::Changed, 1);
             return ms;
         }
     };
