@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <vector>
@@ -538,6 +537,9 @@ namespace {
 // and the next backup removes it, wherever it was.
 QString backupsUnderWay(const QString &dataFile) { return dataFile + QStringLiteral(".backups"); }
 
+// What the name of a copy carries after the target's name.
+const QLatin1String kCopyMark(".part-");
+
 void removeCopiesLeftBehind(const QString &notes) {
     QFile f(notes);
     if (!f.open(QIODevice::ReadOnly))
@@ -545,8 +547,9 @@ void removeCopiesLeftBehind(const QString &notes) {
     const QList<QByteArray> copies = f.readAll().split('\n');
     f.close();
     for (const QByteArray &line : copies) {
+        // Only a copy named as a backup names its copies.
         const QString copy = QString::fromUtf8(line).trimmed();
-        if (copy.isEmpty())
+        if (!QFileInfo(copy).fileName().contains(kCopyMark))
             continue;
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral("-journal"));
@@ -556,7 +559,7 @@ void removeCopiesLeftBehind(const QString &notes) {
 
 // A name for the copy beside the target that no file has yet.
 QString unusedCopyName(const QFileInfo &target) {
-    const QString base = target.absoluteFilePath() + QStringLiteral(".part-");
+    const QString base = target.absoluteFilePath() + kCopyMark;
     QString name;
     do
         name = base + QString::number(QRandomGenerator::global()->bounded(1000000));

@@ -349,7 +349,7 @@ void TestDurability::killedBackupLeavesNothingALaterOneKeeps() {
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("kill moments from seed %u", seed);
     QRandomGenerator rng(seed);
-    const QRegularExpression whole(QStringLiteral("^backup-\\d+\\.BDB$|^later\\.BDB$"));
+    const QRegularExpression whole(QStringLiteral("^backup-\\d+\\.BDB$|^later2?\\.BDB$"));
     const auto strays = [&] {
         QStringList left;
         for (const QString &name : QDir(into).entryList(QDir::Files | QDir::Hidden))
@@ -382,6 +382,19 @@ void TestDurability::killedBackupLeavesNothingALaterOneKeeps() {
     for (const QString &name : beside)
         QVERIFY2(name == QLatin1String("db.mdb") || name.startsWith(QLatin1String("db.mdb-")),
                  qPrintable(name));
+    // A note beside the data file that names any other file (a damaged or
+    // crafted one) removes nothing but itself.
+    const QString other = f.file(QStringLiteral("Data/other.txt"));
+    {
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        QFile note(f.file(QStringLiteral("Data/db.mdb.backups")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(other.toUtf8() + '\n');
+    }
+    Database::open(f.connStr())->backupTo(QDir(into).filePath(QStringLiteral("later2.BDB")));
+    QVERIFY(QFile::exists(other));
+    QVERIFY(!QFile::exists(f.file(QStringLiteral("Data/db.mdb.backups"))));
     // Every backup there is whole.
     for (const QString &name : QDir(into).entryList(QDir::Files)) {
         auto copy = Database::openFile(QDir(into).filePath(name), testDatabasePassword(), false);
