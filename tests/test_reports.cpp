@@ -66,6 +66,16 @@ Report totalOfAll(const TestFolder &f) {
     return report;
 }
 
+// Receipt 7 read into the receipt template, its net weight in words given.
+Report receiptSeven(const TestFolder &f) {
+    Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
+    report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
+    report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
+    connectAll(report, f);
+    report.readData();
+    return report;
+}
+
 QString pageLabel(int page, int pages) { return QStringLiteral("صفحه %1 از %2").arg(page + 1).arg(pages); }
 
 // Where the style draws a scroll bar's handle.
@@ -601,11 +611,7 @@ private slots:
         addMasterData(f);
         addReceipt(f, {6, 14030105, 1234506, 3, 3, 11000, 6000, 100000});
         addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000, 2, 2, 3});
-        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
-        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
-        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
-        connectAll(report, f);
-        report.readData();
+        Report report = receiptSeven(f);
         const QString pdf = f.file(QStringLiteral("receipt.pdf"));
         QVERIFY(report.exportPdf(pdf));
         const QString raw = pdfText(pdf);
@@ -958,11 +964,7 @@ private slots:
         TestFolder f;
         addMasterData(f);
         addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000});
-        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
-        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
-        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
-        connectAll(report, f);
-        report.readData();
+        Report report = receiptSeven(f);
 
         ReportViewer viewer;
         viewer.resize(width, 700);
@@ -1135,11 +1137,7 @@ private slots:
         viewer.viewReport(); // no source: stays empty
         QCOMPARE(viewer.shownReport(), nullptr);
 
-        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
-        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
-        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
-        connectAll(report, f);
-        report.readData();
+        Report report = receiptSeven(f);
         viewer.setReportSource(&report);
         viewer.viewReport();
         QCOMPARE(viewer.shownReport(), &report);
@@ -1410,11 +1408,7 @@ private slots:
         TestFolder f;
         addMasterData(f);
         addReceipt(f, {7, 14030105, 1234567, 2, 2, 15000, 7000, 250000});
-        Report report = Report::open(f.file(QStringLiteral("Reports/RptGhabz.rpt")));
-        report.setSelectionFormula(QStringLiteral(" {QrMain.ID} = 7"));
-        report.setFormulaField(QStringLiteral("harf"), "'هشت هزار" + kKilogram + "'");
-        connectAll(report, f);
-        report.readData();
+        Report report = receiptSeven(f);
         ReportViewer viewer;
         viewer.resize(900, 700);
         viewer.show();
