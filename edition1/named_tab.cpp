@@ -148,10 +148,10 @@ void NamedTab::onSave() {
         rs.setField(u(m_spec.nameField), name.trimmed());
         rs.update();
         key = static_cast<qint32>(rs.field(u(m_spec.keyField)).toLongLong());
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         // Nothing was stored: the tab keeps its state and its box.
         rs.cancelUpdate();
-        define::showDataFailure(parent);
+        define::showDataFailure(parent, e.cause());
         return;
     }
     // After an edit as after an add: the window that asked selects the row.

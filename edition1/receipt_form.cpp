@@ -406,8 +406,7 @@ void ReceiptForm::afterWrite(qint64 id, bool complete) {
     if (!seam::ask(this, QString::fromUtf8(kPrintQuestion), QString::fromUtf8(kTitle),
                    seam::Icon::Information))
         return;
-    if (!weighing::handReceiptToPrint(this, id))
-        showDataError();
+    weighing::handReceiptToPrint(this, id);
 }
 
 // ------------------------------------------------------------------ events

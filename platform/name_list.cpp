@@ -451,7 +451,7 @@ void NameRows::addText(Column &col, QStringView text) {
     quint64 slot = 0;
     char16_t *to = room(col, size_t(text.size()), slot);
     if (!to) {
-        addValue(col, QVariant(text.toString()));
+        keepAside(col, QVariant(text.toString()));
         return;
     }
     std::copy(text.utf16(), text.utf16() + text.size(), to);
@@ -466,7 +466,7 @@ void NameRows::addText(Column &col, const char *utf8, int bytes) {
     quint64 slot = 0;
     char16_t *to = room(col, size_t(bytes), slot);
     if (!to) {
-        addValue(col, QVariant(QString::fromUtf8(utf8, bytes)));
+        keepAside(col, QVariant(QString::fromUtf8(utf8, bytes)));
         return;
     }
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -507,9 +507,13 @@ void NameRows::addValue(Column &col, const QVariant &v) {
     default:
         break;
     }
+    keepAside(col, v);
+}
+
+void NameRows::keepAside(Column &col, QVariant v) {
     col.kind.push_back(Other);
     col.slot.push_back(quint64(col.other.size()));
-    col.other.push_back(v);
+    col.other.push_back(std::move(v));
 }
 
 void NameRows::appendRow(sqlite3_stmt *st) {

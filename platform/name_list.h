@@ -91,6 +91,9 @@ private:
     static void addText(Column &col, QStringView text);
     static char16_t *room(Column &col, size_t characters, quint64 &slot);
     static void addValue(Column &col, const QVariant &v);
+    // Keeps a value aside, as it is (a text too long for the characters'
+    // room among them).
+    static void keepAside(Column &col, QVariant v);
     static void copyCell(Column &to, const Column &from, int row);
     QVariant stored(int row, int column) const;
     qint64 storedNumber(int row, int column) const;

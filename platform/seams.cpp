@@ -28,7 +28,7 @@ struct TestState {
     QList<ExistingFile> saveDialogs;
     int ends = 0;
     QDateTime now;
-    QStringList failures;
+    QList<QPair<QString, DataError::Cause>> failures;
     std::function<void()> whileMessage;
     bool ending = false;            // the program is ending (outside test mode)
     QList<QEventLoop *> modalLoops; // the loops of waitUntilClosed running now
@@ -215,8 +215,15 @@ QDateTime now()
 
 void failurePoint(const char *name)
 {
-    if (state().enabled && state().failures.removeOne(QLatin1String(name)))
-        throw DataError(QStringLiteral("%1 failed").arg(QLatin1String(name)));
+    if (!state().enabled)
+        return;
+    QList<QPair<QString, DataError::Cause>> &failures = state().failures;
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        if (failures[i].first != QLatin1String(name))
+            continue;
+        const DataError::Cause cause = failures.takeAt(i).second;
+        throw DataError(QStringLiteral("%1 failed").arg(QLatin1String(name)), cause);
+    }
 }
 
 namespace testing {
@@ -246,6 +253,6 @@ void clear()
     s.whileMessage = nullptr;
 }
 void setNow(const QDateTime &t) { state().now = t; }
-void failAt(const QString &name) { state().failures.append(name); }
+void failAt(const QString &name, DataError::Cause cause) { state().failures.append({name, cause}); }
 } // namespace testing
 } // namespace seam

@@ -4,6 +4,8 @@
 // windows, the end of the program, and the clock. In test mode answers come
 // from queues the test fills, and everything shown is recorded.
 
+#include "platform/database.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -95,8 +97,9 @@ void clear();
 // Sets the clock (invalid: the real clock again).
 void setNow(const QDateTime &t);
 // Makes the next pass through the failure point of that name fail (once per
-// call); clear() drops what is not used up.
-void failAt(const QString &name);
+// call), for the given cause (a full disk, a file in use); clear() drops what
+// is not used up.
+void failAt(const QString &name, DataError::Cause cause = DataError::Cause::Other);
 } // namespace testing
 
 } // namespace seam

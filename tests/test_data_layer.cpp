@@ -1732,6 +1732,43 @@ private slots:
         }
     }
 
+    // A name longer than a text's place among the column's characters can
+    // say (a damaged or crafted file) is kept as it is, read afresh and after
+    // the list's own write mended it.
+    void nameListKeepsAHugeName() {
+        TestFolder f;
+        const qsizetype huge = qsizetype(1) << 24;
+        f.exec(QStringLiteral("DELETE FROM TblKala"));
+        {
+            QString name(huge, QLatin1Char('z'));
+            name[0] = QChar(0x0628);
+            f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 1)"), {name});
+        }
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES ('آجر', 2)"));
+        f.exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES ('سيمان', 3)"));
+        auto list = openSource(f.connStr(),
+                               QStringLiteral("select * from TblKala order by kalaname collate PERSIAN"));
+        Recordset &rs = list->recordset();
+        const int nameColumn = int(rs.fieldNames().indexOf(QStringLiteral("kalaname")));
+        QVERIFY(nameColumn >= 0);
+        const auto check = [&] {
+            QCOMPARE(list->recordCount(), 3L);
+            QCOMPARE(rs.value(0, nameColumn).toString(), QStringLiteral("آجر"));
+            const QString kept = rs.value(1, nameColumn).toString();
+            QCOMPARE(kept.size(), huge);
+            QCOMPARE(kept.front(), QChar(0x0628));
+            QCOMPARE(kept.count(QLatin1Char('z')), huge - 1);
+        };
+        check();
+        // Another row renamed: the list is mended around the huge name.
+        rs.move(2);
+        rs.setField(QStringLiteral("kalaname"), QStringLiteral("شن"));
+        rs.update();
+        list->refresh();
+        check();
+        QCOMPARE(rs.value(2, nameColumn).toString(), QStringLiteral("شن"));
+    }
+
     // A pick list finds a name typed with the other yeh or kaf; a text that
     // is exactly a row's text keeps choosing that row.
     void comboFoldsYehAndKaf_data() {

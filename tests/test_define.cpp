@@ -34,6 +34,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("توجه");
 const QString kDataFailure = QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است ");
+const QString kHeldByAnother =
+    QStringLiteral("بانك اطلاعات در اختيار برنامه ديگري است . تغييرات ثبت نشد ، لطفا دوباره سعي كنيد");
 const QString kCodeZero = QStringLiteral("كد 0 قابل تغيير نيست");
 const QString kNoRight =
     QStringLiteral("شما دسترسي لازم جهت انجام تغييرات را نداريد . لطفا با مدير سيستم خود تماس بگيريد");
@@ -1040,6 +1042,51 @@ private slots:
         f.click("Btn_Saveempty");
         expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
         QVERIFY(f.button("Btn_Saveempty")->isEnabled());
+    }
+
+    // Another program writing to the data file holds it while a tab saves:
+    // the operator is told that the file is in use, nothing is stored, and
+    // the same save goes through once the file is free.
+    void saveWhileAnotherProgramHoldsTheFile_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("goods") << "goods";
+        QTest::newRow("empty weights") << "empty weights";
+    }
+    void saveWhileAnotherProgramHoldsTheFile() {
+        QFETCH(QString, tab);
+        const bool goods = tab == QLatin1String("goods");
+        Fixture f(255, 255, false);
+        // Waits for the file's locks cost no time.
+        Database::closeAll();
+        BusyFiles files;
+        const struct Close {
+            ~Close() { Database::closeAll(); }
+        } closeBeforeFilesGo;
+        f.open();
+        const QString table = goods ? QStringLiteral("TblKala") : QStringLiteral("QrFixWeight");
+        const qint64 before = f.count(table);
+        if (goods) {
+            f.click("Btn_Addkala");
+            f.box("Txt_kala")->setText(QStringLiteral("آهن"));
+        } else {
+            f.click("Btn_Addempty");
+            f.box("Txt_Pelak")->setText(QStringLiteral("1234567"));
+            f.box("Txt_empty")->setText(QStringLiteral("5000"));
+        }
+        const char *save = goods ? "Btn_Savekala" : "Btn_Saveempty";
+        auto other =
+            Database::openFile(f.folder.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        other->begin();
+        f.click(save);
+        expectMessage(kHeldByAnother, seam::Icon::Critical, QStringLiteral("خطا"));
+        QVERIFY(f.button(save)->isEnabled());
+        other->rollback();
+        other.reset();
+        QCOMPARE(f.count(table), before);
+
+        f.click(save);
+        expectNoMessage();
+        QCOMPARE(f.count(table), before + 1);
     }
 
     void refusedWriteStoresNothingAndKeepsTheTab() {

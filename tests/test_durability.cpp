@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -27,6 +29,7 @@
 namespace {
 
 const char *const kSaveLoop = "--save-loop";
+const char *const kBackupLoop = "--backup-loop";
 constexpr double kPlateBase = 1000000;
 
 // A receipt of the loop: its fields follow from one number, so that a row
@@ -85,6 +88,25 @@ int saveLoop(const QString &folder) {
         }
     } catch (const DataError &e) {
         std::fprintf(stderr, "save loop: %s\n", e.what());
+        return 1;
+    }
+}
+
+// The other child: backs the data file up into a folder, one new file after
+// another, until it is killed. "b <n>" after each backup returned.
+int backupLoop(const QString &folder, const QString &into) {
+    try {
+        auto db = Database::open(makeConnectionString(QDir(folder).filePath(QStringLiteral("Data/db.mdb")),
+                                                      testDatabasePassword()));
+        for (int n = 1;; ++n) {
+            const QString name = QDir(into).filePath(QStringLiteral("backup-%1.BDB").arg(n));
+            if (QFileInfo::exists(name))
+                continue; // made by an earlier child
+            db->backupTo(name);
+            say("b " + QByteArray::number(n));
+        }
+    } catch (const DataError &e) {
+        std::fprintf(stderr, "backup loop: %s\n", e.what());
         return 1;
     }
 }
@@ -150,9 +172,10 @@ QString wholeRowsFault(const QList<Stored> &rows) {
 
 class Saver {
 public:
-    explicit Saver(const QString &folder) {
+    explicit Saver(const QString &folder) : Saver(QStringList{QLatin1String(kSaveLoop), folder}) {}
+    explicit Saver(const QStringList &arguments) {
         m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments({QLatin1String(kSaveLoop), folder});
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
     }
@@ -191,6 +214,7 @@ private slots:
     void killedSaverLosesNoSavedReceipt();
     void backupWhileSavingIsWholeAndConsistent();
     void backupNeverOverwrites();
+    void killedBackupLeavesNothingALaterOneKeeps();
 };
 
 void TestDurability::killedSaverLosesNoSavedReceipt() {
@@ -314,10 +338,79 @@ void TestDurability::backupNeverOverwrites() {
     QCOMPARE(QDir(f.path()).entryList({QStringLiteral("taken.BDB*")}, QDir::Files), QStringList{"taken.BDB"});
 }
 
+// A backup killed at any moment (the program ended by force, a power cut)
+// leaves nothing in the chosen folder, nor beside the data file, that the
+// next backup does not remove: afterwards the folder holds whole backups
+// only.
+void TestDurability::killedBackupLeavesNothingALaterOneKeeps() {
+    TestFolder f;
+    const QString into = f.file(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(into));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u", seed);
+    QRandomGenerator rng(seed);
+    const QRegularExpression whole(QStringLiteral("^backup-\\d+\\.BDB$|^later2?\\.BDB$"));
+    const auto strays = [&] {
+        QStringList left;
+        for (const QString &name : QDir(into).entryList(QDir::Files | QDir::Hidden))
+            if (!whole.match(name).hasMatch())
+                left << name;
+        return left;
+    };
+    int killedWhileCopying = 0;
+    QElapsedTimer budget;
+    budget.start();
+    for (int round = 0; round < 12 && budget.elapsed() < 30000; ++round) {
+        Saver backer(QStringList{QLatin1String(kBackupLoop), f.path(), into});
+        QVERIFY(backer.started());
+        if (round % 2)
+            backer.waitForLines(1, 10000);
+        QTest::qSleep(int(rng.bounded(0, 300)));
+        backer.kill();
+        QVERIFY2(backer.killedBySignal(), backer.errors().constData());
+        if (!strays().isEmpty())
+            ++killedWhileCopying;
+    }
+    qInfo("%d kills came while a copy was being made", killedWhileCopying);
+    // The kills really came while a copy was being made.
+    QVERIFY2(killedWhileCopying >= 1, "no kill came while a backup was being made");
+
+    Database::open(f.connStr())->backupTo(QDir(into).filePath(QStringLiteral("later.BDB")));
+    QCOMPARE(strays(), QStringList{});
+    const QStringList beside = QDir(f.file(QStringLiteral("Data")))
+                                   .entryList({QStringLiteral("db.mdb*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : beside)
+        QVERIFY2(name == QLatin1String("db.mdb") || name.startsWith(QLatin1String("db.mdb-")),
+                 qPrintable(name));
+    // A note beside the data file that names any other file (a damaged or
+    // crafted one) removes nothing but itself.
+    const QString other = f.file(QStringLiteral("Data/other.txt"));
+    {
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        QFile note(f.file(QStringLiteral("Data/db.mdb.backups")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(other.toUtf8() + '\n');
+    }
+    Database::open(f.connStr())->backupTo(QDir(into).filePath(QStringLiteral("later2.BDB")));
+    QVERIFY(QFile::exists(other));
+    QVERIFY(!QFile::exists(f.file(QStringLiteral("Data/db.mdb.backups"))));
+    // Every backup there is whole.
+    for (const QString &name : QDir(into).entryList(QDir::Files)) {
+        auto copy = Database::openFile(QDir(into).filePath(name), testDatabasePassword(), false);
+        QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+    Database::closeAll();
+}
+
 int main(int argc, char **argv) {
     if (argc == 3 && qstrcmp(argv[1], kSaveLoop) == 0) {
         QCoreApplication app(argc, argv);
         return saveLoop(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], kBackupLoop) == 0) {
+        QCoreApplication app(argc, argv);
+        return backupLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     TestDurability t;

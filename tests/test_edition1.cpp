@@ -217,12 +217,15 @@ private slots:
     void impossibleWeightNeverStored();
     void saveFailureStoresNothing_data();
     void saveFailureStoresNothing();
+    void storedReceiptThatCannotBePrintedNow_data();
+    void storedReceiptThatCannotBePrintedNow();
 
     // master data
     void defineControls();
     void defineAddByName_data();
     void defineAddByName();
     void defineEmptyNameRefused();
+    void defineSaveWhileAnotherProgramHoldsTheFile();
     void defineEditRules_data();
     void defineEditRules();
     void defineEmptyWeights_data();
@@ -380,6 +383,42 @@ void TestEdition1::lookupAtFifthDigit() {
     QCOMPARE(seam::testing::shown().size(), 1);
     QTest::keyClicks(plate, QStringLiteral("5"));
     QCOMPARE(seam::testing::shown().size(), 2);
+}
+
+// The receipt is stored, but reading it back for its printout fails: the
+// operator is told that it is stored and cannot be printed now; nothing goes
+// to the printing pipeline.
+void TestEdition1::storedReceiptThatCannotBePrintedNow_data() {
+    QTest::addColumn<bool>("view");
+    QTest::newRow("weighing form") << false;
+    QTest::newRow("view form") << true;
+}
+
+void TestEdition1::storedReceiptThatCannotBePrintedNow() {
+    QFETCH(bool, view);
+    const qint64 id = addReceipt(f(), Receipt{});
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (view) {
+        shared().SelectedReceiptId = qint32(id);
+        form = shownWindow<edition1::FrmView>();
+    } else {
+        form = shownWindow<edition1::FrmNew>();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    }
+    m_live = QStringLiteral("4000");
+    form->on2WReading();
+    seam::testing::clear();
+    seam::testing::answer(true); // print
+    seam::testing::failAt(QStringLiteral("receipt for printing"));
+    form->onSave();
+    QCOMPARE(texts(),
+             QStringList({PrintQuestion, QStringLiteral("قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . "
+                                                        "لطفا بعدا از صفحه اصلي دوباره چاپ كنيد")}));
+    QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+    QCOMPARE(m_waiting, 0);
+    QCOMPARE(receipts(f()), 1);
+    QCOMPARE(column(f(), id, "Compelet").toInt(), 1);
+    QCOMPARE(column(f(), id, "Secendw").toInt(), 4000);
 }
 
 void TestEdition1::openReceiptOfAnyDayCompleted() {
@@ -1156,6 +1195,36 @@ void TestEdition1::defineAddByName() {
         tab == 0 ? 3 : 2);
 }
 
+// Another program writing to the data file holds it while a name is saved:
+// the operator is told that the file is in use; once it is free, the same
+// save stores the name.
+void TestEdition1::defineSaveWhileAnotherProgramHoldsTheFile() {
+    Database::closeAll();
+    BusyFiles files; // waits for the file's locks cost no time
+    const CloseDataFiles closeBeforeFilesGo;
+    const qint64 before = f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong();
+    edition1::FrmDefine form;
+    form.goodsTab()->onNew();
+    child<QLineEdit>(&form, "Txt_kala")->setText(Wheat);
+    seam::testing::clear();
+    auto other = Database::openFile(f().file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+    other->begin();
+    form.goodsTab()->onSave();
+    QCOMPARE(texts(),
+             QStringList{QStringLiteral(
+                 "بانك اطلاعات در اختيار برنامه ديگري است . تغييرات ثبت نشد ، لطفا دوباره سعي كنيد")});
+    QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+    QCOMPARE(form.goodsTab()->state(), edition1::NamedTab::State::New);
+    other->rollback();
+    other.reset();
+    QCOMPARE(f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong(), before);
+
+    seam::testing::clear();
+    form.goodsTab()->onSave();
+    QVERIFY(seam::testing::shown().isEmpty());
+    QCOMPARE(f().scalar(QStringLiteral("SELECT count(*) FROM TblKala")).toLongLong(), before + 1);
+}
+
 void TestEdition1::defineEmptyNameRefused() {
     edition1::FrmDefine form;
     for (const QString &typed : {QString(), QStringLiteral("   ")}) {
@@ -1591,7 +1660,7 @@ void TestEdition1::mainWindowListAndSearchBox() {
     // The base widths at 15480 twips, scaled on a wider window.
     const int base[8] = {1410, 1275, 900, 3825, 3840, 1020, 1050, 1125};
     for (double width : {15480.0, 30960.0}) {
-        main.applyLayout(width, 11000, 0);
+        main.applyLayout(width, 11000);
         for (int i = 0; i < 8; ++i) {
             const double expected = base[i] * width / 15480;
             QVERIFY2(qAbs(grid->columnWidthTwips(i) - expected) < 15,

@@ -773,6 +773,21 @@ void TestIndicators::liveDecoder_data() {
                                       << "+0009";
     QTest::newRow("toledo") << 13 << 18 << 5 << 6 << QByteArray("\x02*8 001250000000\r") << "1250"
                             << "";
+    // A minus sign just before the weight's characters stays with it.
+    QTest::newRow("simple, minus") << 13 << 8 << 2 << 6 << QByteArray("-000800\r") << "-800"
+                                   << "";
+    QTest::newRow("xk3190-a9, minus") << 3 << 12 << 3 << 6
+                                      << QByteArray("\x02-0008000"
+                                                    "1B\x03")
+                                      << "-800"
+                                      << "";
+    QTest::newRow("xk3190-a9, plus") << 3 << 12 << 3 << 6
+                                     << QByteArray("\x02+0012500"
+                                                   "1B\x03")
+                                     << "1250"
+                                     << "";
+    QTest::newRow("avery, minus") << 10 << 18 << 7 << 8 << QByteArray("ST,GS,-00679.4Kg\r\n") << "-679.4"
+                                  << "";
     QTest::newRow("frame never reversed") << 61 << 8 << 3 << 6 << QByteArray("=052100+=") << "2100"
                                           << "";
 }

@@ -488,6 +488,8 @@ private slots:
     void mainWindowOnSmallestScreen();
     void mainWindowFollowsItsSize_data();
     void mainWindowFollowsItsSize();
+    void weightDisplayStaysWhereverTheWindowStands_data();
+    void weightDisplayStaysWhereverTheWindowStands();
     void cleanup();
 
 private:
@@ -753,6 +755,55 @@ void TestLayoutFit::mainWindowOnSmallestScreen() {
     for (const char *name :
          {"Btn_New", "Btn_Print", "Btn_View", "Btn_seting", "Btn_Help", "Btn_user", "Btn_Exit"})
         QVERIFY2(!main->findChild<QWidget *>(QLatin1String(name))->geometry().intersects(weight), name);
+}
+
+void TestLayoutFit::weightDisplayStaysWhereverTheWindowStands_data() {
+    QTest::addColumn<int>("edition");
+    QTest::newRow("edition 3") << 3;
+    QTest::newRow("edition 1") << 1;
+}
+
+// A restored main window at the screen's left edge, then moved to the right
+// and widened: its weight display stands at the same place in the window,
+// clear of the toolbar.
+void TestLayoutFit::weightDisplayStaysWhereverTheWindowStands() {
+    QFETCH(int, edition);
+    openPrograms(edition);
+    QScreen *onScreen = screenOf(kScreens[2].width, kScreens[2].height);
+    QVERIFY(onScreen);
+    auto *main = new FrmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->winId();
+    main->windowHandle()->setScreen(onScreen);
+    const QPoint origin = onScreen->geometry().topLeft();
+    const QRect places[] = {QRect(origin, QSize(1300, 900)),
+                            QRect(origin + QPoint(446, 0), QSize(1400, 900))};
+    const char *display[] = {"Btn_Weight", "Lbl_Weight", "Lbl_Kg"};
+    QList<QPoint> first;
+    for (const QRect &place : places) {
+        main->setGeometry(place);
+        main->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(main->frameGeometry().left(), place.left());
+        const QString where = QStringLiteral("window at x = %1").arg(place.left() - origin.x());
+        for (int i = 0; i < 3; ++i) {
+            auto *w = main->findChild<QWidget *>(QLatin1String(display[i]));
+            QVERIFY2(w, display[i]);
+            const QPoint at = w->mapTo(main, QPoint(0, 0));
+            if (first.size() < 3)
+                first << at;
+            else
+                QVERIFY2(at == first[i], qPrintable(QStringLiteral("%1: %2 at %3, at the screen's edge %4")
+                                                        .arg(where, QLatin1String(display[i]))
+                                                        .arg(at.x())
+                                                        .arg(first[i].x())));
+        }
+        const QRect weight = main->findChild<QWidget *>(QStringLiteral("Btn_Weight"))->geometry();
+        for (const char *name :
+             {"Btn_New", "Btn_Print", "Btn_View", "Btn_seting", "Btn_Help", "Btn_user", "Btn_Exit"})
+            QVERIFY2(!main->findChild<QWidget *>(QLatin1String(name))->geometry().intersects(weight),
+                     qPrintable(where + QStringLiteral(": ") + QLatin1String(name)));
+    }
 }
 
 void TestLayoutFit::mainWindowFollowsItsSize_data() {

@@ -1,7 +1,9 @@
 // The live weight: the frame decoder, the watchdog, and the whole link from a
 // pseudo-terminal (socat, and the scale simulator) to the caption.
 
+#include "platform/database.h"
 #include "platform/program_folder.h"
+#include "station/data_files.h"
 #include "station/main_window/live_weight.h"
 #include "station/shared_state.h"
 #include "support/pty_pair.h"
@@ -54,6 +56,8 @@ private slots:
 
     void decoder_data();
     void decoder();
+    void deliveredModelsKeepTheSign_data();
+    void deliveredModelsKeepTheSign();
     void emptyReadKeepsBuffer();
     void bufferKeepsNewestCharacters();
     void watchdog();
@@ -98,8 +102,11 @@ void TestLiveWeight::decoder_data() {
     using L = QStringList;
     const QString none;
     QTest::newRow("+001250") << 3 << 0 << 13 << 2 << 6 << QByteArray("+001250\r") << L{"1250"} << none;
-    QTest::newRow("-000800 loses its sign")
-        << 3 << 0 << 13 << 2 << 6 << QByteArray("-000800\r") << L{"800"} << none;
+    QTest::newRow("-000800 keeps its sign")
+        << 3 << 0 << 13 << 2 << 6 << QByteArray("-000800\r") << L{"-800"} << none;
+    QTest::newRow("minus zero") << 3 << 0 << 13 << 2 << 6 << QByteArray("-000000\r") << L{"0"} << none;
+    QTest::newRow("minus, blanks") << 3 << 0 << 13 << 2 << 6 << QByteArray("-   800\r") << L{"-800"} << none;
+    QTest::newRow("minus, no digits") << 3 << 0 << 13 << 2 << 6 << QByteArray("-\r") << L{"0"} << none;
     QTest::newRow("sign inside the cut")
         << 3 << 0 << 13 << 1 << 7 << QByteArray("-000800\r") << L{"-800"} << none;
     QTest::newRow("delimiter alone") << 3 << 0 << 13 << 2 << 6 << QByteArray("\r") << L{"0"} << none;
@@ -158,6 +165,85 @@ void TestLiveWeight::decoder() {
     QCOMPARE(m_link->SerialInput, QString(QChar(ushort(uchar(stream.back())))));
     // Only a decoded frame counts as one for the watchdog.
     QCOMPARE(m_link->WeightReceived, captions.last() != Error);
+}
+
+// Each model of the delivered library whose frames carry a sign, read with
+// the model's own frame values: a reading below zero is negative, one above
+// it unchanged. A frame with status bytes in front of its weight (Toledo)
+// reads as before.
+void TestLiveWeight::deliveredModelsKeepTheSign_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("caption");
+
+    const struct {
+        int model, edition;
+        const char *name;
+        QByteArray positive, negative;
+        const char *shownPositive, *shownNegative;
+    } cases[] = {
+        {1, 3, "simple", "+001250\r", "-000800\r", "1250", "-800"},
+        {1, 1, "simple", "+001250\r", "-000800\r", "1250", "-800"},
+        {4, 3, "xk3190-a9",
+         "\x02+0012500"
+         "1B\x03",
+         "\x02-0008000"
+         "1B\x03",
+         "1250", "-800"},
+        {4, 1, "xk3190-a9",
+         "\x02+0012500"
+         "1B\x03",
+         "\x02-0008000"
+         "1B\x03",
+         "1250", "-800"},
+        {5, 3, "avery", "ST,GS,+00679.4Kg\r\n", "ST,GS,-00679.4Kg\r\n", "679.4", "-679.4"},
+        // Sent backwards, sign last: the second frame is the first whole one.
+        {21, 1, "xk3190-a26", "=052100+=", "=008000-=", "1250", "-800"},
+    };
+    for (const auto &c : cases) {
+        const QString row = QStringLiteral("%1 edition %2 ").arg(QLatin1String(c.name)).arg(c.edition);
+        QTest::newRow(qPrintable(row + QStringLiteral("positive")))
+            << c.model << c.edition << c.positive << QString::fromLatin1(c.shownPositive);
+        QTest::newRow(qPrintable(row + QStringLiteral("negative")))
+            << c.model << c.edition << c.negative << QString::fromLatin1(c.shownNegative);
+    }
+    // No sign character in the frame: status bytes stand before the digits.
+    for (int model : {2, 3}) {
+        const QByteArray before = model == 3 ? QByteArray("\x7f") : QByteArray();
+        QTest::newRow(qPrintable(QStringLiteral("toledo model %1").arg(model)))
+            << model << 3 << QByteArray(before + "\x02*8 001250000000\r") << QStringLiteral("1250");
+    }
+}
+
+void TestLiveWeight::deliveredModelsKeepTheSign() {
+    QFETCH(int, model);
+    QFETCH(int, edition);
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, caption);
+
+    // The frame values as the delivered library gives them.
+    int values[3] = {};
+    {
+        const QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("models.mdb"));
+        auto db = Database::openFile(file, QStringLiteral("x"), true);
+        db->exec(QString::fromUtf8(indicatorsSchemaSql()));
+        const char *fields[] = {"Sign", "StartWeight", "CountNum"};
+        for (int i = 0; i < 3; ++i) {
+            const QVariant v = db->scalar(
+                QStringLiteral("SELECT %1 FROM TblIndicators WHERE ID = ?").arg(QLatin1String(fields[i])),
+                {model});
+            QVERIFY2(!v.isNull(), "no such model in the delivered library");
+            values[i] = v.toInt();
+        }
+        Database::closeAll();
+    }
+    setFrame(values[0], values[1], values[2], edition, model);
+    feed(*m_link, stream);
+    QVERIFY(!m_captions.isEmpty());
+    QCOMPARE(m_captions.last(), caption);
+    QVERIFY(!m_captions.contains(Error));
 }
 
 void TestLiveWeight::emptyReadKeepsBuffer() {

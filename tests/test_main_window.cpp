@@ -149,12 +149,12 @@ private slots:
     void printReceipt_data();
     void printReceipt();
     void printEmptyList();
+    void printReceiptThatCannotBeReadNow();
 
     void layoutWarningAndColumns_data();
     void layoutWarningAndColumns();
     void layoutColumnsKeepLastWideWidths();
     void layoutPositions();
-    void layoutWeightFollowsScreenLeft();
     void layoutSkipsNegativeSizes();
     void layoutOnEveryResize();
     void resolutionWarningOneAtATime();
@@ -955,6 +955,25 @@ void TestMainWindow::printEmptyList() {
     QVERIFY(seam::testing::shown().isEmpty());
 }
 
+// The chosen receipt cannot be read for its printout: the operator is told
+// so, and nothing goes to the printing pipeline.
+void TestMainWindow::printReceiptThatCannotBeReadNow() {
+    insertReceipts(*m_folder);
+    openWindow();
+    control<QTabWidget>("Tab_Main")->setCurrentIndex(1);
+    shared().IsGhabzPrint = false;
+    seam::testing::clear();
+    seam::testing::failAt(QStringLiteral("receipt for printing"));
+    QTest::mouseClick(control<QPushButton>("Btn_ghabzPrint"), Qt::LeftButton);
+    QCOMPARE(
+        messages(seam::testing::shown()),
+        QStringList{QStringLiteral(
+            "قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . لطفا بعدا از صفحه اصلي دوباره چاپ كنيد")});
+    QCOMPARE(seam::testing::shown().first().icon, seam::Icon::Critical);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!shared().IsGhabzPrint);
+}
+
 // --- layout ---------------------------------------------------------------
 
 void TestMainWindow::layoutWarningAndColumns_data() {
@@ -988,7 +1007,7 @@ void TestMainWindow::layoutWarningAndColumns() {
     // The warning comes again at every resize in its range, from the event
     // loop, not from inside the layout.
     for (int resize = 1; resize <= 2; ++resize) {
-        m_win->applyLayout(W, 11520, 0);
+        m_win->applyLayout(W, 11520);
         QCOMPARE(seam::testing::shown().size(), warning ? resize - 1 : 0);
         QCoreApplication::processEvents();
         QCOMPARE(seam::testing::shown().size(), warning ? resize : 0);
@@ -1024,15 +1043,15 @@ void TestMainWindow::layoutColumnsKeepLastWideWidths() {
     for (int i = 0; i < 8; ++i)
         COMPARE_TWIPS(grid->columnWidthTwips(i), BaseWidths[i]);
 
-    m_win->applyLayout(19320, 11520, 0);
-    m_win->applyLayout(23220, 11520, 0);
+    m_win->applyLayout(19320, 11520);
+    m_win->applyLayout(23220, 11520);
     QVector<int> wide;
     for (int i = 0; i < 8; ++i) {
         COMPARE_TWIPS(grid->columnWidthTwips(i), BaseWidths[i] * 1.5);
         wide << grid->columnWidthTwips(i);
     }
     for (double W : {15479.0, 15450.0, 12000.0}) {
-        m_win->applyLayout(W, 11520, 0);
+        m_win->applyLayout(W, 11520);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(grid->columnWidthTwips(i), wide[i]);
         QCOMPARE(m_win->ColumnScale, 0.5f);
@@ -1046,7 +1065,7 @@ void TestMainWindow::layoutColumnsKeepLastWideWidths() {
 void TestMainWindow::layoutPositions() {
     openWindow(false);
     const double W = 19320, H = 11520;
-    m_win->applyLayout(W, H, 0);
+    m_win->applyLayout(W, H);
     QVERIFY(seam::testing::shown().isEmpty());
 
     auto *panel = control<QFrame>("Menu_Panel");
@@ -1101,29 +1120,14 @@ void TestMainWindow::layoutPositions() {
     QCOMPARE(control<QWidget>("Txt_serial")->parentWidget(), static_cast<QWidget *>(frame));
 }
 
-void TestMainWindow::layoutWeightFollowsScreenLeft() {
-    openWindow(false);
-    const struct {
-        const char *name;
-        int offset;
-    } display[] = {{"Lbl_Weight", 430}, {"Btn_Weight", 200}, {"Lbl_Kg", 1450}};
-    for (double L : {0.0, 3000.0, -120.0}) {
-        for (double W : {19320.0, 16000.0}) {
-            m_win->applyLayout(W, 11520, L);
-            for (const auto &d : display)
-                COMPARE_TWIPS(twipsLeft(control<QWidget>(d.name)), L + d.offset);
-        }
-    }
-}
-
 // A minimized window reports sizes too small for the rules: those rules are
 // skipped, the others still apply.
 void TestMainWindow::layoutSkipsNegativeSizes() {
     openWindow(false);
-    m_win->applyLayout(19320, 11520, 0);
+    m_win->applyLayout(19320, 11520);
     const int gridHeight = twipsHeight(control<QWidget>("Dtg_Main"));
     const int tabHeight = twipsHeight(control<QWidget>("Tab_Main"));
-    m_win->applyLayout(300, 450, 0);
+    m_win->applyLayout(300, 450);
     QCOMPARE(twipsHeight(control<QWidget>("Dtg_Main")), gridHeight);
     QCOMPARE(twipsHeight(control<QWidget>("Tab_Main")), tabHeight);
     COMPARE_TWIPS(twipsWidth(control<QWidget>("Menu_Panel")), 100);
@@ -1157,12 +1161,12 @@ void TestMainWindow::layoutOnEveryResize() {
 void TestMainWindow::resolutionWarningOneAtATime() {
     openWindow(false);
     seam::testing::whileNextMessage([&] {
-        m_win->applyLayout(11000, 11520, 0);
-        m_win->applyLayout(12000, 11520, 0);
+        m_win->applyLayout(11000, 11520);
+        m_win->applyLayout(12000, 11520);
         QCoreApplication::processEvents();
     });
-    m_win->applyLayout(10000, 11520, 0);
-    m_win->applyLayout(10500, 11520, 0);
+    m_win->applyLayout(10000, 11520);
+    m_win->applyLayout(10500, 11520);
     QVERIFY(seam::testing::shown().isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(messages(seam::testing::shown()), QStringList{ResolutionWarning});
@@ -1170,12 +1174,12 @@ void TestMainWindow::resolutionWarningOneAtATime() {
     QCOMPARE(seam::testing::shown().size(), 1);
     QCOMPARE(control<QLineEdit>("WidthBox")->text(), QStringLiteral("12000"));
 
-    m_win->applyLayout(10000, 11520, 0);
+    m_win->applyLayout(10000, 11520);
     QCoreApplication::processEvents();
     QCOMPARE(seam::testing::shown().size(), 2);
 
-    m_win->applyLayout(10000, 11520, 0);
-    m_win->applyLayout(19320, 11520, 0);
+    m_win->applyLayout(10000, 11520);
+    m_win->applyLayout(19320, 11520);
     QCoreApplication::processEvents();
     QCOMPARE(seam::testing::shown().size(), 2);
 }
@@ -1204,6 +1208,10 @@ void TestMainWindow::liveWeight() {
     QVERIFY(pair.write("980\r"));
     QTRY_COMPARE(weight->text(), QStringLiteral("980"));
     QCOMPARE(services().liveWeightText(), QStringLiteral("980"));
+    // A reading below zero shows its sign, and the forms copy it so.
+    QVERIFY(pair.write("-000800\r"));
+    QTRY_COMPARE(weight->text(), QStringLiteral("-800"));
+    QCOMPARE(services().liveWeightText(), QStringLiteral("-800"));
 
     // The indicator tool takes the port: nothing more arrives, and the
     // watchdog shows the silence.

@@ -168,7 +168,7 @@ void TestOperatorView::toolbarPictures() {
         QCOMPARE(button->accessibleName(), label->text());
     }
     for (double W : {15480.0, 19320.0, 28800.0}) {
-        main->applyLayout(W, 11520, 0);
+        main->applyLayout(W, 11520);
         for (const auto &t : Toolbar) {
             const QRect button = child<QWidget>(main, t[0])->geometry();
             const QRect label = child<QWidget>(main, t[1])->geometry();

@@ -92,6 +92,7 @@ private slots:
     void newVisitRowAndReset();
     void completeReceipt_data();
     void completeReceipt();
+    void storedReceiptThatCannotBePrintedNow();
     void counter();
     void secondWeighingCompletesOpenReceipt();
     void editModeBackToOpen();
@@ -561,6 +562,29 @@ void TestSave::completeReceipt() {
         QVERIFY(m_waiting.isEmpty());
     }
     QCOMPARE(form.box(QStringLiteral("Txt_1W"))->text(), QStringLiteral("0")); // reset all the same
+}
+
+// The receipt is stored, but reading it back for its printout fails: the
+// operator is told that it is stored and cannot be printed now, not that the
+// save failed; nothing goes to the printing pipeline.
+void TestSave::storedReceiptThatCannotBePrintedNow() {
+    Form form;
+    fillVisit(form, QStringLiteral("15000"), QStringLiteral("7000"));
+    seam::testing::clear();
+    seam::testing::answer(true); // print
+    seam::testing::failAt(QStringLiteral("receipt for printing"));
+    form->onSave();
+    QStringList shown;
+    for (const seam::Shown &m : seam::testing::shown())
+        shown << m.text;
+    QCOMPARE(shown, QStringList({utf8(kPrintQuestion),
+                                 QStringLiteral("قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . لطفا "
+                                                "بعدا از صفحه اصلي دوباره چاپ كنيد")}));
+    QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+    QVERIFY(m_waiting.isEmpty());
+    QCOMPARE(receipts(*m_folder), 1);
+    QCOMPARE(column(*m_folder, lastId(*m_folder), QStringLiteral("Compelet")).toInt(), 1);
+    QCOMPARE(::counter(), QStringLiteral("1"));
 }
 
 void TestSave::counter() {

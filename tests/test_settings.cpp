@@ -34,6 +34,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kTitle = QStringLiteral("توجه");
@@ -53,6 +55,9 @@ const QString kBackupDiskFull =
                    "کنيد يا مسير ديگري را انتخاب کنيد");
 const QString kRestoreInUse =
     QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا دوباره سعي کنيد");
+const QString kRestoreDiskFull = QStringLiteral(
+    "فضاي خالي ديسک کافي نيست . اطلاعات قبلي تغيير نکرد . لطفا فضاي ديسک را آزاد کنيد و دوباره "
+    "سعي کنيد");
 const QString kNoRestoreRight = QStringLiteral(
     "شما دسترسي لازم جهت  بازکردن فايل پشتيبان را نداريد . لطفا با مدير سيستم خود تماس بگيريد");
 const QString kRestoreQuestion =
@@ -626,6 +631,67 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, Database::openFile(target, QStringLiteral("wrong"), false));
     }
 
+    // A name typed without an extension gets ".BDB", so that the restore's
+    // dialog lists the backup; a name with an extension keeps it.
+    void backupNameGetsItsExtension_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no extension") << "copy"
+                                      << "copy.BDB";
+        QTest::newRow("a dot, no extension") << "copy."
+                                             << "copy.BDB";
+        QTest::newRow("its extension") << "copy.BDB"
+                                       << "copy.BDB";
+        QTest::newRow("another extension") << "copy.bak"
+                                           << "copy.bak";
+        QTest::newRow("a dot in the folder") << "in.folder/copy"
+                                             << "in.folder/copy.BDB";
+    }
+    void backupNameGetsItsExtension() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QVERIFY(QDir(folder().path()).mkpath(QStringLiteral("in.folder")));
+        FrmSetting *w = open();
+        seam::testing::fileName(folder().file(typed));
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        runProgress(m_window);
+        QVERIFY(seam::testing::shown().isEmpty());
+        const QFileInfo file(folder().file(stored));
+        QVERIFY2(file.isFile(), qPrintable(stored));
+        // Nothing else beside it; the restore's filter lists a ".BDB" name.
+        const QDir dir(file.absolutePath());
+        QCOMPARE(dir.entryList({QStringLiteral("copy*")}, QDir::Files), QStringList{file.fileName()});
+        QCOMPARE(dir.entryList({QStringLiteral("*.BDB")}, QDir::Files).contains(file.fileName()),
+                 stored.endsWith(QLatin1String(".BDB")));
+        auto copy = Database::openFile(file.filePath(), testDatabasePassword(), false);
+        QVERIFY(copy->scalar(QStringLiteral("SELECT count(*) FROM TblSeting")).toInt() >= 1);
+    }
+
+    // Whoever may read the data file may read its backup, no more and no
+    // less.
+    void backupHasTheDataFilesPermissions_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0664") << 0664;
+        QTest::newRow("0644") << 0644;
+    }
+    void backupHasTheDataFilesPermissions() {
+#ifndef Q_OS_UNIX
+        QSKIP("permissions of this kind are a Unix matter");
+#endif
+        QFETCH(int, mode);
+        const QString data = folder().file(QStringLiteral("Data/db.mdb"));
+        QCOMPARE(::chmod(QFile::encodeName(data).constData(), mode_t(mode)), 0);
+        FrmSetting *w = open();
+        const QString target = folder().file(QStringLiteral("copy.BDB"));
+        seam::testing::fileName(target);
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        runProgress(m_window);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), mode);
+    }
+
     void backupNeverOverwrites() {
         FrmSetting *w = open();
         const QString target = folder().file(QStringLiteral("old.BDB"));
@@ -938,6 +1004,29 @@ private slots:
         runProgress(m_window);
         QVERIFY(closedAndGone(m_window));
         QCOMPARE(receipts(folder()), 3);
+    }
+
+    // The disk has no room for the copy of the backup: the operator is told
+    // that the disk is full, not that the backup is invalid, and the data
+    // file is as it was.
+    void restoreOnAFullDiskSaysSo() {
+        addReceipts(folder(), 3);
+        const QString backup = folder().file(QStringLiteral("b.BDB"));
+        Database::open(folder().connStr())->backupTo(backup);
+        addReceipts(folder(), 2);
+        FrmSetting *w = open();
+        seam::testing::fileName(backup);
+        seam::testing::answer(true);
+        seam::testing::failAt(QStringLiteral("restore copy"), DataError::Cause::DiskFull);
+        child<QPushButton>(w, "Cmd_RunRestore")->click();
+        QCOMPARE(seam::testing::shown().size(), 2);
+        QCOMPARE(seam::testing::shown()[1].text, kRestoreDiskFull);
+        QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
+        QCOMPARE(seam::testing::shown()[1].icon, seam::Icon::Critical);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isEnabled());
+        QCOMPARE(receipts(folder()), 5);
+        QVERIFY(!QFile::exists(folder().file(QStringLiteral("Data/db.mdb.restore"))));
     }
 
     void restorePutsTheBackupInPlace() {

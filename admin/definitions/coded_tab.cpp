@@ -329,11 +329,11 @@ void CodedTab::onSave() {
         else if (m_spec.third == CodedTabSpec::Third::Number)
             rs.setField(u(m_spec.thirdField), third.toLongLong());
         rs.update();
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         // Nothing was stored: the tab keeps its state and its boxes, and the
         // list shows the whole table again.
         rs.cancelUpdate();
-        define::showDataFailure(parent);
+        define::showDataFailure(parent, e.cause());
         try {
             show(m_spec.savedSource);
         } catch (const DataError &) {

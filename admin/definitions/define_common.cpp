@@ -121,9 +121,14 @@ bool mayEdit(QWidget *parent) {
     return false;
 }
 
-void showDataFailure(QWidget *parent) {
-    seam::message(parent, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
-                  QStringLiteral("خطا"), seam::Icon::Critical);
+void showDataFailure(QWidget *parent, DataError::Cause cause) {
+    seam::message(
+        parent,
+        cause == DataError::Cause::InUse
+            ? QStringLiteral("بانك اطلاعات در اختيار برنامه ديگري است . تغييرات ثبت نشد ، لطفا دوباره "
+                             "سعي كنيد")
+            : QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
+        QStringLiteral("خطا"), seam::Icon::Critical);
 }
 
 bool isWholeNumber(const QString &text) {

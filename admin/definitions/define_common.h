@@ -4,6 +4,7 @@
 // messages, the message for a data file that failed, the reading of a list,
 // the edit right, and the test for boxes that must hold a whole number.
 
+#include "platform/database.h"
 #include "platform/twips.h"
 
 #include <QPushButton>
@@ -82,8 +83,9 @@ void loadToLastRow(DataControl *source, const QString &connStr, const QString &r
 bool mayEdit(QWidget *parent);
 
 // A read or write of the data file failed: the operator is told, the window
-// stays open.
-void showDataFailure(QWidget *parent);
+// stays open. A write refused because another program holds the file says
+// so, so that the operator waits and saves again.
+void showDataFailure(QWidget *parent, DataError::Cause cause = DataError::Cause::Other);
 
 // True when text is one or more digits 0-9 and nothing else. The number keys
 // are filtered while typing, but pasted text reaches the boxes unfiltered.

@@ -246,9 +246,9 @@ void EmptyWeightTab::onSave() {
         rs.setField(QStringLiteral("EmptyTime"), seam::now().toString(QStringLiteral("HH:mm:ss")));
         rs.update();
         key = storedInt64(rs.field(kKey)).value_or(0);
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         rs.cancelUpdate();
-        define::showDataFailure(parent);
+        define::showDataFailure(parent, e.cause());
         // Nothing was stored. A new row's list was narrowed to its plate:
         // show the whole list again. An edited row is found again by its key
         // by the next Save.

@@ -180,10 +180,8 @@ void FrmTestIndicator::showTestWeight(const QString &frame) {
         Command3->setText(errorCaption());
         return;
     }
-    // A start beyond the frame gives an empty text, a length beyond it the
-    // rest of the frame.
     double weight = 0;
-    if (!ReadNumberChecked(frame.mid(TestStartWeight - 1, TestCountNum), &weight)) {
+    if (!ReadNumberChecked(LiveWeightLink::weightText(frame, TestStartWeight, TestCountNum), &weight)) {
         Command3->setText(errorCaption());
         return;
     }

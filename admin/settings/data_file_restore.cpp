@@ -1,11 +1,13 @@
 #include "admin/settings/data_file_restore.h"
 
 #include "platform/database.h"
+#include "platform/seams.h"
 #include "station/data_files.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -16,6 +18,16 @@ void removeWithCompanions(const QString &file) {
         QFile::remove(file + QLatin1String(suffix));
 }
 
+// Why a copy could not be written: a full disk (as the file layer says, or
+// as the room left on it shows), or another reason.
+DataError notWritten(const QString &to, const QSaveFile &target, qint64 size) {
+    const QStorageInfo disk(QFileInfo(to).absolutePath());
+    const bool full = target.error() == QFileDevice::ResourceError ||
+                      (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < size);
+    return DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()),
+                     full ? DataError::Cause::DiskFull : DataError::Cause::Other);
+}
+
 // A complete copy on disk (written, synced and renamed into place by
 // QSaveFile), or an exception.
 void copyWhole(const QString &from, const QString &to) {
@@ -24,16 +36,17 @@ void copyWhole(const QString &from, const QString &to) {
         throw DataError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
-        throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+        throw notWritten(to, target, source.size());
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty()) {
+        seam::failurePoint("restore copy");
         if (target.write(block) != block.size())
-            throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+            throw notWritten(to, target, source.size());
     }
     if (source.error() != QFileDevice::NoError)
         throw DataError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
     if (!target.commit())
-        throw DataError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+        throw notWritten(to, target, source.size());
 }
 
 // Opening proves the password; the layout and the quick check prove it is a

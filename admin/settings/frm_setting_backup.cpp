@@ -52,11 +52,14 @@ void FrmSetting::buildDatabaseTab(QWidget *page) {
 }
 
 void FrmSetting::onRunBackup() {
-    const QString target =
-        seam::saveFileName(this, QStringLiteral("مسير ذخيره فايل پشتيبان را مشخص نماييد"), kFilter, {},
-                           seam::ExistingFile::CallerChecks);
+    QString target = seam::saveFileName(this, QStringLiteral("مسير ذخيره فايل پشتيبان را مشخص نماييد"),
+                                        kFilter, {}, seam::ExistingFile::CallerChecks);
     if (target.isEmpty())
         return;
+    // A name typed without an extension gets the backup's own, so that the
+    // restore's dialog lists the file.
+    if (QFileInfo(target).suffix().isEmpty())
+        target += target.endsWith(QLatin1Char('.')) ? QStringLiteral("BDB") : QStringLiteral(".BDB");
     setEnabled(false);
     // A backup never overwrites a file; the copy is a complete, consistent
     // copy of the data file, also of what its log has not yet written back.
@@ -98,13 +101,16 @@ void FrmSetting::onRunRestore() {
         // The data file is as it was; the user may choose another file, or
         // try again once the work on the data file (of this program or of
         // another one) is done.
-        seam::message(
-            this,
-            cause == DataError::Cause::InUse || Database::inUse(dataFile())
-                ? QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا "
-                                 "دوباره سعي کنيد")
-                : QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد"),
-            QStringLiteral("خطا"), seam::Icon::Critical);
+        QString text;
+        if (cause == DataError::Cause::InUse || Database::inUse(dataFile()))
+            text = QStringLiteral("بانک اطلاعات در حال استفاده است . اطلاعات قبلي تغيير نکرد . لطفا "
+                                  "دوباره سعي کنيد");
+        else if (cause == DataError::Cause::DiskFull)
+            text = QStringLiteral("فضاي خالي ديسک کافي نيست . اطلاعات قبلي تغيير نکرد . لطفا فضاي ديسک را "
+                                  "آزاد کنيد و دوباره سعي کنيد");
+        else
+            text = QStringLiteral("فايل انتخاب شده يک فايل پشتيبان معتبر نيست . اطلاعات قبلي تغيير نکرد");
+        seam::message(this, text, QStringLiteral("خطا"), seam::Icon::Critical);
         setEnabled(true);
         return;
     }

@@ -523,8 +523,7 @@ void FrmMain::refreshFilterLists()
     }
 }
 
-void FrmMain::applyLayout(double W, double H, double L)
-{
+void FrmMain::applyLayout(double W, double H) {
     // Each rule stands alone: one that cannot apply (a negative size while
     // the window is minimized) is skipped and the next one runs.
     auto setWidth = [](QWidget *w, double v) {
@@ -562,9 +561,12 @@ void FrmMain::applyLayout(double W, double H, double L)
     centreUnder(Lbl_Print, Btn_Print);
     setLeft(Btn_New, left(Btn_Print) - 1800);
     centreUnder(Lbl_New, Btn_New);
-    setLeft(Lbl_Weight, L + 430);
-    setLeft(Btn_Weight, L + 200);
-    setLeft(Lbl_Kg, L + 1450);
+    // The weight display stands at the panel's left edge wherever the window
+    // stands on the screen: counted from the screen, a window moved right
+    // would push it behind the toolbar.
+    setLeft(Lbl_Weight, 430);
+    setLeft(Btn_Weight, 200);
+    setLeft(Lbl_Kg, 1450);
     setWidth(Tab_Main, W - 200);
     setWidth(Dtg_Main, W - 400);
     setWidth(Frame_Search, W - 400);
@@ -626,22 +628,14 @@ void FrmMain::showResolutionWarning()
     m_warningPending = false;
 }
 
-QRect FrmMain::outerGeometry() const
-{
+QSize FrmMain::outerSize() const {
     // The layout's measures were made where a maximized window's sizing
     // borders, 4 px on each side, hang off the screen, so that a maximized
-    // window on a 1024-pixel-wide screen is 1032 px (15480 twips) wide and
-    // stands 4 px left of the screen's edge. Window systems that keep the
-    // whole frame of a maximized window on the screen (most on Linux) would
-    // make the same window 8 px narrower and warn on the very screen the
-    // program is made for.
-    //
-    // The size is the window's own, as it is now. Its position may not be:
-    // window systems tell a window its new size before its new place (a
-    // window maximized from the middle of the screen is first told it is as
-    // wide as the screen while it still stands where it stood), so the
-    // position never widens the layout.
-    QRect outer = frameGeometry();
+    // window on a 1024-pixel-wide screen is 1032 px (15480 twips) wide.
+    // Window systems that keep the whole frame of a maximized window on the
+    // screen (most on Linux) would make the same window 8 px narrower and
+    // warn on the very screen the program is made for.
+    QSize outer = frameGeometry().size();
     QScreen *s = screen();
     // Only a window that really fills the work area counts so: a window
     // system without a window manager, or one that refuses, leaves a
@@ -649,22 +643,16 @@ QRect FrmMain::outerGeometry() const
     if (isMaximized() && s) {
         constexpr int hidden = 4;
         const QRect work = s->availableGeometry();
-        if (outer.width() >= work.width()) {
-            // Where a maximized window stands, its borders off the screen.
-            const QRect filled = work.marginsAdded(QMargins(hidden, hidden, hidden, hidden));
-            outer = QRect(filled.topLeft(), outer.size().expandedTo(filled.size()));
-        }
+        if (outer.width() >= work.width())
+            outer = outer.expandedTo(work.marginsAdded(QMargins(hidden, hidden, hidden, hidden)).size());
     }
-    // Its left position counts from the left edge of its own screen.
-    if (s)
-        outer.translate(-s->geometry().left(), 0);
     return outer;
 }
 
 void FrmMain::relayout()
 {
-    const QRect outer = outerGeometry();
-    applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()), twips::fromPixels(outer.x()));
+    const QSize outer = outerSize();
+    applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()));
 }
 
 void FrmMain::readSearchLists()

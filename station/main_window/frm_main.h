@@ -54,9 +54,8 @@ public:
     void readSearchLists();
     QTimer *searchListsTimer() const { return m_searchListsTimer; }
 
-    // Lays the window out for an outer width and height and a screen left
-    // position, all in twips.
-    void applyLayout(double W, double H, double L);
+    // Lays the window out for an outer width and height, in twips.
+    void applyLayout(double W, double H);
     float ColumnScale = 0;
 
     // The low-resolution warning, asked for by the layout and shown from the
@@ -76,9 +75,8 @@ private:
     void load();
     void showList(const QString &condition);
     void buildControls();
-    // The window's outer rectangle as the layout counts it, its left
-    // position on its own screen.
-    QRect outerGeometry() const;
+    // The window's outer size as the layout counts it.
+    QSize outerSize() const;
     void relayout();
     void requestResolutionWarning();
     bool tooNarrow() const;

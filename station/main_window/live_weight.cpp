@@ -71,17 +71,28 @@ void LiveWeightLink::receiveCharacter(const QString &character) {
         fail(true);
         return;
     }
-    // A start beyond the frame gives an empty text, a length beyond it the
-    // rest of the frame.
-    const QString weightText = frame.mid(s.WeightStart - 1, s.WeightLength);
     double weight = 0;
-    if (!ReadNumberChecked(weightText, &weight)) {
+    if (!ReadNumberChecked(weightText(frame, s.WeightStart, s.WeightLength), &weight)) {
         fail(true);
         return;
     }
     m_setCaption(PlainNumberText(weight));
     WeightReceived = true;
     SerialBuffer.clear();
+}
+
+QString LiveWeightLink::weightText(const QString &frame, int start, int length) {
+    // A start beyond the frame gives an empty text, a length beyond it the
+    // rest of the frame.
+    QString text = frame.mid(start - 1, length);
+    const bool minusInFront = start >= 2 && start - 2 < frame.size() && frame.at(start - 2) == u'-';
+    // A text that carries a sign of its own (the cut starts at the sign)
+    // keeps it.
+    const QString digits = text.trimmed();
+    const bool ownSign = !digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+');
+    if (minusInFront && !ownSign)
+        text.prepend(u'-');
+    return text;
 }
 
 void LiveWeightLink::fail(bool afterDelimiter) {

@@ -41,6 +41,12 @@ public:
     // The watchdog's tick.
     void watchdogTick();
 
+    // The weight text of a frame: at most length characters from the 1-based
+    // position start (at least 1). Indicators send the sign in the character
+    // just before the weight's digits ("-000800"): a minus sign there stands
+    // in front of the text, so that a reading below zero reads negative.
+    static QString weightText(const QString &frame, int start, int length);
+
     SerialPort *MSComm1() const { return m_port; }
     QTimer *Timer1() const { return m_timer; }
 

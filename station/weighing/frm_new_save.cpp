@@ -226,10 +226,7 @@ void FrmNew::refuseWeight() {
     seam::message(this, weighing::weightOutOfRangeText(), QString::fromUtf8(kTitle), seam::Icon::Information);
 }
 
-void FrmNew::handOverToPrint(qint64 id) {
-    if (!weighing::handReceiptToPrint(this, id))
-        showDataError();
-}
+void FrmNew::handOverToPrint(qint64 id) { weighing::handReceiptToPrint(this, id); }
 
 void FrmNew::resetForNextVehicle() {
     for (QLineEdit *b : {Txt_Pelak, Txt_Pelak_3, Txt_Pelak_iran, Txt_Pelak_harf})

@@ -113,13 +113,19 @@ bool handReceiptToPrint(QWidget *parent, qint64 id) {
     // weight of 0 prints the other weight as its net weight).
     QVariant net;
     try {
+        seam::failurePoint("receipt for printing");
         net = Database::open(shared().ConnStr)
                   ->scalar(QStringLiteral("SELECT NetW FROM QrMain WHERE ID = ?"), {id});
     } catch (const DataError &) {
+    }
+    if (net.isNull()) {
+        seam::message(
+            parent,
+            QStringLiteral("قبض ثبت شده است ولي در حال حاضر امكان چاپ آن نيست . لطفا بعدا از صفحه اصلي "
+                           "دوباره چاپ كنيد"),
+            QStringLiteral("خطا"), seam::Icon::Critical);
         return false;
     }
-    if (net.isNull())
-        return false;
     SharedState &s = shared();
     s.ReportFormula = QStringLiteral(" {QrMain.ID} = ") + QString::number(id);
     s.NetWeightWords = receiptNetWeightWords(net.toDouble());

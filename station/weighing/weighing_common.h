@@ -90,7 +90,9 @@ bool focusMovedOn(const QEvent *focusOut);
 // Hands a stored receipt to the printing pipeline's waiting window: its
 // selection formula and, in words, the net weight that the receipt prints,
 // read back from its stored row. False, with nothing handed over, when that
-// row or its net weight cannot be read (the receipt could not print either).
+// row or its net weight cannot be read (the receipt could not print either):
+// the operator is then told that the receipt is stored and cannot be printed
+// now, so that nobody weighs the vehicle again to get a receipt.
 bool handReceiptToPrint(QWidget *parent, qint64 id);
 
 // The two weighings of a receipt form as its save will store them, each
