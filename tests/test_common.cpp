@@ -23,8 +23,10 @@
 
 namespace {
 
-// Sends one key press and release that types text (QTest can only type Latin-1).
-void typeText(QWidget *w, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+// Sends one key press and release carrying the whole text and the modifiers,
+// as one key of a keyboard layout may type several characters (QTest can
+// only type Latin-1).
+void sendOneKey(QWidget *w, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, 0, mods, text);
     QKeyEvent release(QEvent::KeyRelease, 0, mods, text);
     QApplication::sendEvent(w, &press);
@@ -331,8 +333,8 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QLineEdit box;
         installNumberFilter(&box);
-        typeText(&box, text, modifiers);
-        typeText(&box, QStringLiteral("7"));
+        sendOneKey(&box, text, modifiers);
+        sendOneKey(&box, QStringLiteral("7"));
         QCOMPARE(box.text(), QStringLiteral("7"));
     }
 
@@ -360,7 +362,7 @@ private slots:
         installNumberFilter(&box);
         QSignalSpy edits(&box, &QLineEdit::textEdited);
         for (QChar c : typed)
-            typeText(&box, QString(c));
+            sendOneKey(&box, QString(c));
         QCOMPARE(box.text(), shown);
         QCOMPARE(edits.count(), shown.size());
     }
@@ -370,8 +372,8 @@ private slots:
         QComboBox combo;
         combo.setEditable(true);
         installNumberFilter(combo.lineEdit());
-        typeText(&combo, QStringLiteral("\u06F3"));
-        typeText(&combo, QStringLiteral("\u0667"));
+        sendOneKey(&combo, QStringLiteral("\u06F3"));
+        sendOneKey(&combo, QStringLiteral("\u0667"));
         QCOMPARE(combo.currentText(), QStringLiteral("37"));
     }
 

@@ -627,6 +627,60 @@ private slots:
         QCOMPARE(digest(dir.filePath(QStringLiteral("Data/db.mdb"))), bytes);
     }
 
+    // The maker of test receipts writes plates as the folder's edition
+    // writes them: edition 1's program in the folder, 5-digit numbers and
+    // no letter; otherwise 7 digits and a letter.
+    void receiptMakerPlatesOfTheEdition_data() {
+        QTest::addColumn<QString>("program"); // in the folder; empty: none
+        QTest::addColumn<qint64>("lowest");
+        QTest::addColumn<qint64>("highest");
+        QTest::addColumn<bool>("letters");
+        QTest::newRow("no program") << QString() << qint64(1000000) << qint64(9999999) << true;
+        QTest::newRow("edition 3") << QStringLiteral("TolvarV3") << qint64(1000000) << qint64(9999999)
+                                   << true;
+        QTest::newRow("edition 1") << QStringLiteral("TolvarV1") << qint64(10000) << qint64(99999) << false;
+        QTest::newRow("edition 1 on Windows")
+            << QStringLiteral("TolvarV1.exe") << qint64(10000) << qint64(99999) << false;
+    }
+    void receiptMakerPlatesOfTheEdition() {
+        QFETCH(QString, program);
+        QFETCH(qint64, lowest);
+        QFETCH(qint64, highest);
+        QFETCH(bool, letters);
+        const QString maker =
+            qEnvironmentVariable("TOLVAR_BUILD_DIR") + QStringLiteral("/tools/make-receipts");
+        QVERIFY2(QFile::exists(maker), qPrintable(maker));
+        QTemporaryDir dir;
+        if (!program.isEmpty()) {
+            QFile p(dir.filePath(program));
+            QVERIFY(p.open(QIODevice::WriteOnly));
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(maker,
+                {dir.path(), QStringLiteral("--count"), QStringLiteral("600"), QStringLiteral("--customers"),
+                 QStringLiteral("20"), QStringLiteral("--goods"), QStringLiteral("5")});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        auto db = openData(dir.path(), QStringLiteral("db.mdb"));
+        for (const char *table : {"TblMain", "QrFixWeight"}) {
+            const QString plate = QLatin1String(table) == QLatin1String("TblMain")
+                                      ? QStringLiteral("Khodroid")
+                                      : QStringLiteral("PelakID");
+            QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ? OR %2 > ? OR %2 IS NULL")
+                                    .arg(QLatin1String(table), plate),
+                                {lowest, highest})
+                         .toLongLong(),
+                     0LL);
+            QVERIFY(
+                db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong() >
+                0);
+        }
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM TblMain WHERE Khodroharf IS NOT NULL"))
+                     .toLongLong(),
+                 letters ? 600LL : 0LL);
+    }
+
     void toolUsesTheFoldersDatabasePassword() {
         QTemporaryDir dir;
         QFile ini(dir.filePath(QStringLiteral("Tolvar.ini")));

@@ -270,6 +270,8 @@ private:
 
 void TestEdition1::init() {
     // The new-receipt counter lives in a settings folder of the test's own.
+    // The store opened by the test before is let go, so that it opens there.
+    settingsStore::close();
     m_settings = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings->path());

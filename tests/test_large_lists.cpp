@@ -7,6 +7,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "tests/support/fixture.h"
+#include "tests/support/statement_log.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -97,46 +98,6 @@ QList<long> visitOrder(Visit v, long n) {
     }
     return rows;
 }
-
-// The statements a connection runs while it lives, with their values.
-class SqlTrace {
-public:
-    explicit SqlTrace(Database &db) : m_db(db.handle()) {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqlTrace::onStatement, this);
-    }
-    ~SqlTrace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    // The statements run that contain text (case aside).
-    QStringList with(const QString &text) const {
-        QStringList out;
-        for (const QString &s : m_sql)
-            if (s.contains(text, Qt::CaseInsensitive))
-                out << s;
-        return out;
-    }
-    // The largest OFFSET of a statement run.
-    long largestOffset() const {
-        static const QRegularExpression offset(QStringLiteral("\\bOFFSET\\s+(\\d+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        long largest = 0;
-        for (const QString &s : m_sql) {
-            auto it = offset.globalMatch(s);
-            while (it.hasNext())
-                largest = std::max(largest, it.next().captured(1).toLong());
-        }
-        return largest;
-    }
-    void clear() { m_sql.clear(); }
-
-private:
-    static int onStatement(unsigned, void *self, void *stmt, void *) {
-        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
-        static_cast<SqlTrace *>(self)->m_sql << QString::fromUtf8(sql);
-        sqlite3_free(sql);
-        return 0;
-    }
-    sqlite3 *m_db;
-    QStringList m_sql;
-};
 
 } // namespace
 
@@ -380,7 +341,7 @@ void TestLargeLists::ownWritesKeepTheCount() {
     }
 
     const long rows = long(f.scalar(plainCount).toLongLong());
-    SqlTrace trace(db);
+    StatementLog trace(db);
     list->refresh();
     const long counted = list->recordCount();
     QCOMPARE(!trace.with(QStringLiteral("count(*)")).isEmpty(), countedAgain);
@@ -435,7 +396,7 @@ void TestLargeLists::farRowsOfAWholeList() {
     QCOMPARE(list->recordCount(), long(ids.size()));
     const int idColumn = int(rs.fieldNames().indexOf(
         QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
-    SqlTrace trace(list->database());
+    StatementLog trace(list->database());
     // The scroll bar dragged to places far from each other.
     for (const long r : {long(ids.size() / 2), long(ids.size() / 3), long(ids.size() * 3 / 4), 200L,
                          long(ids.size()) - 200}) {
@@ -503,7 +464,7 @@ void TestLargeLists::gapsFollowWrites() {
     }
 
     const QList<qint64> ids = column(f, QStringLiteral("SELECT id FROM TblMain ORDER BY id DESC"));
-    SqlTrace trace(list->database());
+    StatementLog trace(list->database());
     list->refresh();
     QCOMPARE(list->recordCount(), long(ids.size()));
     for (const long r : {long(ids.size() / 2), long(ids.size() / 3), long(ids.size() * 3 / 4), 250L,
@@ -644,7 +605,7 @@ void TestLargeLists::searchCountsAsTheView() {
 
     DataControl list;
     list.setConnectionString(f.connStr());
-    SqlTrace trace(list.database());
+    StatementLog trace(list.database());
     list.setRecordSource(
         QStringLiteral("select * from %1  where %2   order  by  id desc  ").arg(view, filter));
     list.refresh();

@@ -15,6 +15,7 @@
 #include "station/window_registry.h"
 #include "support/fixture.h"
 #include "support/pty_pair.h"
+#include "support/statement_log.h"
 #include "support/typing.h"
 
 #include <QClipboard>
@@ -132,6 +133,8 @@ private slots:
     void searchCleared();
     void tabSwitchShowsFullList();
     void filterListsInAlphabetOrder();
+    void searchListsReadAtFirstUse_data();
+    void searchListsReadAtFirstUse();
 
     void view_data();
     void view();
@@ -160,9 +163,10 @@ private slots:
     void liveWeight();
 
 private:
-    // Opens the window on the data file as it is now; the serial-port
-    // message of the load (no device behind port 1) is taken away unless
-    // keepLoadMessages.
+    // Opens the window on the data file as it is now, as it stands a moment
+    // after it showed (its search lists read by its idle timer); the
+    // serial-port message of the load (no device behind port 1) is taken
+    // away unless keepLoadMessages.
     FrmMain *openWindow(bool show = true, bool keepLoadMessages = false);
     template <class T> T *control(const char *name) {
         T *c = m_win->findChild<T *>(QLatin1String(name));
@@ -219,6 +223,7 @@ FrmMain *TestMainWindow::openWindow(bool show, bool keepLoadMessages) {
         if (!QTest::qWaitForWindowExposed(m_win.get()))
             qWarning("main window not exposed");
     }
+    m_win->readSearchLists();
     if (!keepLoadMessages)
         seam::testing::clear();
     return m_win.get();
@@ -405,11 +410,17 @@ void TestMainWindow::loadFailures() {
     }
 
     openWindow(false, true);
+    // The search lists are read after the load: a failure of theirs alone
+    // is told after the port's.
+    const bool loadFailed =
+        !opened.contains(QLatin1String("Adodc2")) || !opened.contains(QLatin1String("Adodc5"));
     QStringList expected;
-    if (opened.size() < 4)
+    if (loadFailed)
         expected << DataFileError;
     if (!device)
         expected << SerialPortError;
+    if (!loadFailed && opened.size() < 4)
+        expected << DataFileError;
     QCOMPARE(messages(seam::testing::shown()), expected);
     for (const seam::Shown &s : seam::testing::shown()) {
         QCOMPARE(s.title, ErrorTitle);
@@ -604,6 +615,68 @@ void TestMainWindow::searchCleared() {
         QVERIFY(box->text().isEmpty());
     }
     QCOMPARE(listIds(), FullList);
+}
+
+// The window's first screen does not wait for the goods and customer lists:
+// they are read once, at the first use of a search list or by the timer a
+// moment after the window showed, and a search works at once.
+void TestMainWindow::searchListsReadAtFirstUse_data() {
+    QTest::addColumn<QString>("use");
+    QTest::newRow("idle timer") << "timer";
+    QTest::newRow("customer typed") << "type";
+    QTest::newRow("goods list clicked") << "click";
+    QTest::newRow("goods list focused") << "focus";
+    QTest::newRow("customer list opened by key") << "popup";
+}
+
+void TestMainWindow::searchListsReadAtFirstUse() {
+    QFETCH(QString, use);
+    insertReceipts(*m_folder);
+    auto db = Database::open(m_folder->connStr());
+    StatementLog log(*db);
+    const auto reads = [&] {
+        return QList<int>{log.listReads(QStringLiteral("TblKala")),
+                          log.listReads(QStringLiteral("TblMoshtari"))};
+    };
+    m_win = std::make_unique<FrmMain>();
+    m_win->resize(1280, 800);
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+    control<QTabWidget>("Tab_Main")->setCurrentIndex(1);
+    QCOMPARE(reads(), (QList<int>{0, 0}));
+    QVERIFY(m_win->searchListsTimer()->isActive());
+    // A window that may have added a name asks for the lists again: not
+    // read yet, they wait for their first use.
+    services().refreshMasterLists();
+    QCOMPARE(reads(), (QList<int>{0, 0}));
+
+    auto *customers = control<DataCombo>("DtaC_Moshtari");
+    auto *goods = control<DataCombo>("DtaC_Kala");
+    if (use == QLatin1String("timer")) {
+        m_win->readSearchLists();
+    } else if (use == QLatin1String("type")) {
+        typeText(customers->lineEdit(), Ahmadi);
+        QCOMPARE(customers->text(), Ahmadi);
+        QCOMPARE(listIds(), (QStringList{"5", "4", "1"}));
+    } else if (use == QLatin1String("click")) {
+        QTest::mouseClick(goods->lineEdit(), Qt::LeftButton);
+    } else if (use == QLatin1String("focus")) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(goods, &in);
+    } else if (use == QLatin1String("popup")) {
+        QTest::keyClick(customers->lineEdit(), Qt::Key_F4);
+        customers->hidePopup();
+    }
+    QCOMPARE(reads(), (QList<int>{1, 1}));
+    QVERIFY(!m_win->searchListsTimer()->isActive());
+    QCOMPARE(goods->count(), 3);
+    QCOMPARE(customers->count(), 3);
+
+    // Read once: later uses and the timer's handler read nothing again.
+    typeText(goods->lineEdit(), Barley);
+    QCOMPARE(listIds(), (QStringList{"4", "2"}));
+    m_win->readSearchLists();
+    QCOMPARE(reads(), (QList<int>{1, 1}));
 }
 
 // The filter lists follow the Persian alphabet, where the code points put

@@ -6,12 +6,15 @@
 #include "platform/database.h"
 #include "platform/guarded_application.h"
 #include "platform/seams.h"
+#include "platform/settings_store.h"
 #include "tests/support/fixture.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -22,6 +25,7 @@
 
 namespace {
 const char *const kEndChild = "--end-program-child";
+const char *const kSettingsChild = "--settings-child";
 
 // An object whose handler fails for every user event.
 struct FailingHandler : QObject {
@@ -89,6 +93,42 @@ int endProgramChild(int argc, char **argv, const QString &connStr) {
     say(rc == 0 ? "exec returned 0" : "exec returned non-zero");
     return 0;
 }
+// A value of a settings file as the file holds it, read as text: a QSettings
+// on the same file would share the store's unwritten values in this process.
+QString fileValue(const QString &file, const QString &section, const QString &key) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no file)");
+    QString current;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString l = line.trimmed();
+        if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']')))
+            current = l.mid(1, l.size() - 2);
+        else if (current == section && l.section(QLatin1Char('='), 0, 0).trimmed() == key)
+            return l.section(QLatin1Char('='), 1).trimmed();
+    }
+    return QStringLiteral("(not in the file)");
+}
+
+// The child: values saved in the settings store under `folder`, then the
+// program ended as its exit button ends it, or its window closed and the
+// application left without the end being asked.
+int settingsChild(int argc, char **argv, const QString &folder, const QString &how) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    GuardedApplication app(argc, argv);
+    settingsStore::save(QStringLiteral("VIR"), QStringLiteral("Setting"), QStringLiteral("RN"),
+                        QStringLiteral("41"));
+    settingsStore::save(QStringLiteral("VIR"), QStringLiteral("Setting"), QStringLiteral("RN"),
+                        QStringLiteral("42"));
+    QTimer::singleShot(0, [how] {
+        if (how == QLatin1String("end"))
+            seam::endProgram();
+        else
+            QCoreApplication::quit();
+    });
+    return app.exec();
+}
 } // namespace
 
 class TestProgram : public QObject {
@@ -103,6 +143,9 @@ private slots:
     void modalLoopWaitsUntilClosed_data();
     void modalLoopWaitsUntilClosed();
     void endFromInsideModalWindows();
+    void savedSettingReachesItsFile_data();
+    void savedSettingReachesItsFile();
+    void settingsFileWrittenByItsTimer();
 };
 
 // A failure that leaves an event handler is caught by the application and
@@ -253,7 +296,55 @@ void TestProgram::endFromInsideModalWindows() {
     QVERIFY(!QFile::exists(dataFile + QStringLiteral("-wal")));
 }
 
+// A value saved in the settings store is written to its file by the end of
+// the program, though no save waits for the file.
+void TestProgram::savedSettingReachesItsFile_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit button") << QStringLiteral("end");
+    QTest::newRow("event loop left") << QStringLiteral("quit");
+}
+
+void TestProgram::savedSettingReachesItsFile() {
+    QFETCH(QString, how);
+    QTemporaryDir folder;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kSettingsChild), folder.path(), how});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(fileValue(folder.filePath(QStringLiteral("Tolvar/VIR.conf")), QStringLiteral("Setting"),
+                       QStringLiteral("RN")),
+             QStringLiteral("42"));
+}
+
+// A save waits for no write of the file: the store's timer writes it, once
+// for the saves before it.
+void TestProgram::settingsFileWrittenByItsTimer() {
+    settingsStore::close();
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    const QString file = folder.filePath(QStringLiteral("Tolvar/VIR.conf"));
+    const auto inFile = [&] { return fileValue(file, QStringLiteral("Setting"), QStringLiteral("RN")); };
+    for (int n = 1; n <= 3; ++n) {
+        settingsStore::save(QStringLiteral("VIR"), QStringLiteral("Setting"), QStringLiteral("RN"),
+                            QString::number(n));
+        QCOMPARE(settingsStore::get(QStringLiteral("VIR"), QStringLiteral("Setting"), QStringLiteral("RN"),
+                                    QString()),
+                 QString::number(n));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(inFile(), QStringLiteral("(no file)"));
+    }
+    settingsStore::writePending();
+    QCOMPARE(inFile(), QStringLiteral("3"));
+    settingsStore::close();
+}
+
 int main(int argc, char **argv) {
+    if (argc == 4 && qstrcmp(argv[1], kSettingsChild) == 0)
+        return settingsChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && qstrcmp(argv[1], kEndChild) == 0)
         return endProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     GuardedApplication app(argc, argv);

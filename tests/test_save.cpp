@@ -119,6 +119,8 @@ void TestSave::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void TestSave::init() {
     // The counter lives in a settings folder of the test's own.
+    // The store opened by the test before is let go, so that it opens there.
+    settingsStore::close();
     m_settings = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings->path());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 const QString kTitle = QStringLiteral("توجه");
@@ -105,6 +106,18 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent)
     setLayoutDirection(Qt::RightToLeft);
     buildControls();
     m_link = new LiveWeightLink([this](const QString &caption) { Btn_Weight->setText(caption); }, this);
+    // A moment after the window first shows: its first screen is painted and
+    // the operator is still looking at it.
+    m_searchListsTimer = new QTimer(this);
+    m_searchListsTimer->setObjectName(QStringLiteral("Timer_SearchLists"));
+    m_searchListsTimer->setSingleShot(true);
+    m_searchListsTimer->setInterval(300);
+    connect(m_searchListsTimer, &QTimer::timeout, this, &FrmMain::readSearchLists);
+    for (DataCombo *list : {DtaC_Moshtari, DtaC_Kala}) {
+        list->installEventFilter(this);
+        if (list->lineEdit())
+            list->lineEdit()->installEventFilter(this);
+    }
 
     StationServices &s = services();
     // A save changes the receipts only; the goods and customer lists are
@@ -304,9 +317,15 @@ void FrmMain::load()
     };
     // Each list is read on its own, and the port opens whatever the lists
     // did: a locked or damaged data file leaves the weight display working,
-    // and the operator is sent to the data file, not to the cables.
+    // and the operator is sent to the data file, not to the cables. The
+    // search lists are read later (readSearchLists).
     bool listFailed = false;
     for (const auto &l : lists) {
+        if (l.control == Adodc3 || l.control == Adodc4) {
+            l.control->setConnectionString(connStr);
+            l.control->setRecordSource(l.source);
+            continue;
+        }
         l.control->setConnectionString(connStr);
         l.control->setRecordSource(l.source);
         try {
@@ -315,9 +334,11 @@ void FrmMain::load()
             listFailed = true;
         }
     }
-    if (listFailed)
+    if (listFailed) {
         seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
                       QStringLiteral("خطا"), seam::Icon::Critical);
+        m_dataFileReported = true;
+    }
     // The watchdog runs from the load on, whether the port opens or not.
     m_link->startWatchdog();
     try {
@@ -491,6 +512,9 @@ void FrmMain::refreshReceiptList()
 
 void FrmMain::refreshFilterLists()
 {
+    // Lists not read yet are read as they are when first used.
+    if (!m_searchListsRead)
+        return;
     for (DataControl *c : {Adodc3, Adodc4}) {
         try {
             c->refresh();
@@ -629,6 +653,54 @@ void FrmMain::relayout()
 {
     const QSize outer = outerSize();
     applyLayout(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()));
+}
+
+void FrmMain::readSearchLists()
+{
+    if (m_searchListsRead)
+        return;
+    m_searchListsRead = true;
+    m_searchListsTimer->stop();
+    bool failed = false;
+    for (DataControl *c : {Adodc3, Adodc4}) {
+        try {
+            c->refresh();
+        } catch (const std::exception &) {
+            failed = true;
+        }
+    }
+    // A data file that failed at the load was reported then: once is enough.
+    if (failed && !m_dataFileReported)
+        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
+                      seam::Icon::Critical);
+}
+
+void FrmMain::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_searchListsRead && !m_searchListsTimer->isActive())
+        m_searchListsTimer->start();
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *e)
+{
+    // The first use of a search list reads it before the event reaches it:
+    // the click opens a full list, the key typed searches in it.
+    if (!m_searchListsRead) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Wheel:
+            readSearchLists();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void FrmMain::resizeEvent(QResizeEvent *e)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 class DataCombo;
 class DataControl;
 class DataGrid;
@@ -41,8 +43,16 @@ public:
 
     // Re-runs the receipt list's current record source (a search stays).
     void refreshReceiptList();
-    // Re-reads the goods and customer filter lists.
+    // Re-reads the goods and customer filter lists (once they were read).
     void refreshFilterLists();
+
+    // Reads the goods and customer search lists, once. A hundred thousand
+    // customers are not read before the window's first screen: the lists
+    // are read at their first use (focused, clicked or typed into), or by
+    // the timer once the window has shown and stands idle, so that the
+    // weighing form finds them read. The timer's handler, callable by tests.
+    void readSearchLists();
+    QTimer *searchListsTimer() const { return m_searchListsTimer; }
 
     // Lays the window out for an outer width and height, in twips.
     void applyLayout(double W, double H);
@@ -58,6 +68,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void load();
@@ -87,4 +99,7 @@ private:
     QPushButton *Btn_ghabzPrint, *Btn_deletrecord;
     DataGrid *Dtg_Main;
     LiveWeightLink *m_link;
+    QTimer *m_searchListsTimer;
+    bool m_searchListsRead = false;
+    bool m_dataFileReported = false; // by the load
 };

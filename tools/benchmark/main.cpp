@@ -1,5 +1,8 @@
 // benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names|big[,...]]
 //
+// (benchmark <program folder> --first-login: one login of a fresh start, run
+// by the benchmark itself in a new process for each run of that figure.)
+//
 // Measures the station on a data file of realistic size (made by
 // make-receipts) through the program's own layers and windows, offscreen: the
 // login to the receipt list shown, the list's first screen and a scroll to its
@@ -46,6 +49,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -235,6 +239,16 @@ void paint(QWidget *) {
     QCoreApplication::processEvents();
 }
 
+// The operator looks at the first screen a moment: the main window reads its
+// goods and customer search lists meanwhile, by its idle timer.
+void lookAMoment(FrmMain *main) {
+    QElapsedTimer t;
+    t.start();
+    while (main->searchListsTimer()->isActive() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    paint(main);
+}
+
 // The Gregorian day of a Jalali day (within the last 30 years).
 QDate gregorianOf(qint64 jalali) {
     const QDate today = QDate::currentDate();
@@ -358,6 +372,7 @@ struct Bench {
             qFatal("the login did not open the main window");
         child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
         paint(main);
+        lookAMoment(main);
         learnScreen(main);
         return main;
     }
@@ -399,6 +414,81 @@ struct Bench {
         settle();
     }
 
+    // The first login of a freshly started program, as an operator meets it
+    // each morning: this process has read nothing of the file yet. Prints
+    // the time from the password accepted to the receipt list painted and the
+    // peak memory above the resident set before the OK button.
+    int firstLoginChild() {
+        programFolder::setPath(folder);
+        FrmLogin *login = newLogin();
+        settle();
+        resetPeakMemory();
+        const qint64 before = procStatusKb("VmRSS");
+        QElapsedTimer t;
+        qint64 loggedIn = 0;
+        QObject::connect(login, &FrmLogin::loggedIn, [&] { loggedIn = t.nsecsElapsed(); });
+        t.start();
+        child<QPushButton>(login, "Cmd_OK")->click();
+        FrmMain *main = mainWindow();
+        if (!main)
+            qFatal("the login did not open the main window");
+        child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
+        paint(main);
+        const qint64 shown = t.nsecsElapsed();
+        // What the idle timer does a moment later, timed: the event loop
+        // waits that long once.
+        const double lists = timed([&] {
+            main->readSearchLists();
+            paint(main);
+        });
+        // As in the repeated login: the list scrolled to its end and back.
+        auto *grid = child<DataGrid>(main, "Dtg_Main");
+        grid->scrollToBottom();
+        paint(main);
+        grid->scrollToTop();
+        paint(main);
+        const double extraMb = (procStatusKb("VmHWM") - before) / 1024.0;
+        out << "first login: " << (shown - loggedIn) / 1e6 << " " << extraMb << " " << lists << "\n";
+        out.flush();
+        closeMain();
+        return 0;
+    }
+
+    // Each run a new process of this program that logs in once.
+    void firstLogins() {
+        std::vector<double> ms, mb, lists;
+        for (int run = 0; run < runs; ++run) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationFilePath(), {folder, QStringLiteral("--first-login")});
+            if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                qFatal("the first login's process failed");
+            const QList<QByteArray> fields =
+                p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+            if (fields.size() != 5 || fields[0] != "first" || fields[1] != "login:")
+                qFatal("the first login's process printed no figures");
+            ms.push_back(fields[2].toDouble());
+            mb.push_back(fields[3].toDouble());
+            lists.push_back(fields[4].toDouble());
+        }
+        add(QStringLiteral("first login of a fresh start (login → receipt list)"), ms, {}, {},
+            QStringLiteral("< 300 ms"),
+            QStringLiteral("a new process each run, nothing of the file read before the OK button; from the "
+                           "password accepted to the list painted"));
+        add(QStringLiteral("first login of a fresh start: search lists read after the first screen"), lists,
+            {}, {}, QString(),
+            QStringLiteral(
+                "the main window's idle timer, 0.3 s after it showed: the goods and customer lists "
+                "read and sorted"));
+        rows.push_back(
+            {QStringLiteral("peak extra memory, first login of a fresh start"), median(mb), -1, -1,
+             QStringLiteral("< 50 MB"),
+             QStringLiteral("the list open and scrolled to its end, the search lists read; VmHWM above the "
+                            "resident set before the OK button"),
+             true});
+        out << "  extra memory, first login: " << median(mb) << " MB\n";
+    }
+
     void loginToList() {
         out << "login and list\n";
         std::vector<double> check, toList;
@@ -425,9 +515,11 @@ struct Bench {
             toList.push_back((shown - loggedIn) / 1e6);
             auto *grid = child<DataGrid>(main, "Dtg_Main");
             if (run == 0) {
+                lookAMoment(main);
                 learnScreen(main);
-                // The main window with the list open, scrolled to its end and
-                // back: its peak memory above what the login left.
+                // The main window with the list open, its search lists read,
+                // scrolled to its end and back: its peak memory above what
+                // the login left.
                 grid->scrollToBottom();
                 paint(main);
                 grid->scrollToTop();
@@ -451,6 +543,7 @@ struct Bench {
              extraMb, -1, -1, QStringLiteral("< 50 MB"),
              QStringLiteral("VmHWM above the resident set before the OK button"), true});
         out << "  extra memory: " << extraMb << " MB\n";
+        firstLogins();
     }
 
     void listAndSearches() {
@@ -1014,6 +1107,7 @@ struct Bench {
                     paint(m);
                 }));
                 FrmMain *main = mainWindow();
+                lookAMoment(main);
                 seam::testing::clear();
                 QPointer<QWidget> form;
                 opened.push_back(timed([&] {
@@ -1067,7 +1161,7 @@ struct Bench {
                 closeMain();
             }
             add(QStringLiteral("login → receipt list shown") + ed, toList, {}, {}, QStringLiteral("< 300 ms"),
-                counts + QStringLiteral("; the main window's goods and customer lists read"));
+                counts + QStringLiteral("; the main window's goods and customer lists read a moment after"));
             add(QStringLiteral("new receipt form opened") + ed, opened, {}, {}, QStringLiteral("< 100 ms"),
                 QStringLiteral("new-receipt button to the form painted; its lists as the main window read "
                                "them"));
@@ -1261,8 +1355,11 @@ int main(int argc, char **argv) {
         args << QString::fromLocal8Bit(argv[i]);
     bool ok = true;
     QString only;
+    bool firstLogin = false;
     for (int i = 0; i < args.size() && ok; ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--first-login"))
+            firstLogin = true;
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             b.runs = args[++i].toInt(&ok);
         else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
@@ -1290,6 +1387,8 @@ int main(int argc, char **argv) {
     seam::testing::enable();
     registerStationWindows();
 
+    if (firstLogin)
+        return b.firstLoginChild();
     try {
         b.open();
         out << "data file: " << b.folder << "/Data/db.mdb, " << b.receipts << " receipts, " << b.runs

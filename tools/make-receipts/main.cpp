@@ -11,6 +11,10 @@
 //
 // The data files are made when missing; a data file that holds receipts
 // already is refused, so real data is never mixed with made-up rows.
+//
+// A folder that holds edition 1's program (TolvarV1) gets plates as that
+// edition writes them: a 5-digit number without a letter. Any other folder
+// gets edition 3's 7-digit plates with a letter.
 
 #include "platform/database.h"
 #include "platform/install_settings.h"
@@ -107,7 +111,7 @@ QByteArray timeText(int seconds) {
 // A vehicle that comes to the scale: its plate and what it usually brings.
 struct Vehicle {
     qint64 plate;
-    QByteArray letter;
+    QByteArray letter; // none on edition 1's plates
     int type, customer, goods, driver, origin, destination;
     int empty;     // kg
     int load;      // kg, typical
@@ -144,7 +148,15 @@ struct Options {
     int goods = 100;
 };
 
+// Whether the program folder is edition 1's: its program is there.
+bool editionOneFolder(const QString &folder) {
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(QStringLiteral("TolvarV1"))).isFile() ||
+           QFileInfo(dir.filePath(QStringLiteral("TolvarV1.exe"))).isFile();
+}
+
 int run(const Options &o, QTextStream &out) {
+    const bool editionOne = editionOneFolder(o.folder);
     const InstallSettings install =
         InstallSettings::load(QDir(o.folder).filePath(QLatin1String(InstallSettings::FileName)));
     const DataFilesResult made =
@@ -229,12 +241,14 @@ int run(const Options &o, QTextStream &out) {
     for (int i = 0; i < plates; ++i) {
         qint64 plate;
         do
-            plate = 1000000 + qint64(rng.bounded(8999999));
+            plate = editionOne ? 10000 + qint64(rng.bounded(90000)) : 1000000 + qint64(rng.bounded(8999999));
         while (std::find(used.begin(), used.end(), plate) != used.end());
         used.push_back(plate);
         Vehicle v;
         v.plate = plate;
-        v.letter = pick(kLetters, rng.bounded(16u)).toUtf8();
+        const QByteArray letter = pick(kLetters, rng.bounded(16u)).toUtf8();
+        if (!editionOne)
+            v.letter = letter;
         v.type = 2 + typeOf(rng);
         v.customer = 2 + customerOf(rng);
         v.goods = 2 + goodsOf(rng);
@@ -302,10 +316,12 @@ int run(const Options &o, QTextStream &out) {
             const int firstW = v.loadsOut ? empty : loaded;
             const int secondW = open ? 0 : (v.loadsOut ? loaded : empty);
             const int t2 = std::min(t1 + 600 + int(rng.bounded(3000)), 24 * 3600 - 1);
-            ins.i(day)
-                .d(double(v.plate))
-                .t(v.letter)
-                .i(goodsId)
+            ins.i(day).d(double(v.plate));
+            if (v.letter.isEmpty())
+                ins.null();
+            else
+                ins.t(v.letter);
+            ins.i(goodsId)
                 .i(customerId)
                 .i(v.driver)
                 .i(v.type)
