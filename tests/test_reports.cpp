@@ -80,11 +80,22 @@ QString pageLabel(int page, int pages) { return QStringLiteral("صفحه %1 از
 
 // Where the style draws a scroll bar's handle.
 QRect handleRect(QScrollBar *bar) {
-    struct Open : QScrollBar {
-        using QScrollBar::initStyleOption;
-    };
+    // The option as the bar fills it for its own painting (its filler is
+    // protected).
     QStyleOptionSlider option;
-    static_cast<Open *>(bar)->initStyleOption(&option);
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
 }
 
