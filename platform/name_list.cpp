@@ -303,6 +303,11 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     // at once, not grown row by row.
     static QHash<QString, long> lastCount;
     const long expected = lastCount.value(key, 0) + 16;
+    // A whole list is read once and kept, and what the page cache holds of
+    // other reads (the pages a count of the receipts went through) is not
+    // needed to read it: handed back first, the room is used again for the
+    // rows and their sort keys instead of coming on top of it.
+    sqlite3_db_release_memory(db.handle());
     Read r = readAll(db, unordered, column, expected);
     if (r.keyed) {
         sortByKeys(r, source.isEmpty() ? -1 : columnOf(r.rows.columns, idColumn));
