@@ -414,16 +414,13 @@ struct Bench {
         settle();
     }
 
-    // The first login of a freshly started program, as an operator meets it
-    // each morning: this process has read nothing of the file yet. Prints
-    // the time from the password accepted to the receipt list painted and the
-    // peak memory above the resident set before the OK button.
-    int firstLoginChild() {
-        programFolder::setPath(folder);
-        FrmLogin *login = newLogin();
-        settle();
-        resetPeakMemory();
-        const qint64 before = procStatusKb("VmRSS");
+    struct LoginTimes {
+        FrmMain *main = nullptr;
+        double checkMs = 0;  // OK button to the password accepted
+        double toListMs = 0; // password accepted to the receipt list painted
+    };
+    // Presses the login's OK button and shows the receipt list, timed.
+    LoginTimes clickToList(FrmLogin *login) {
         QElapsedTimer t;
         qint64 loggedIn = 0;
         QObject::connect(login, &FrmLogin::loggedIn, [&] { loggedIn = t.nsecsElapsed(); });
@@ -435,6 +432,29 @@ struct Bench {
         child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
         paint(main);
         const qint64 shown = t.nsecsElapsed();
+        return {main, loggedIn / 1e6, (shown - loggedIn) / 1e6};
+    }
+
+    static void scrollToEndAndBack(FrmMain *main) {
+        auto *grid = child<DataGrid>(main, "Dtg_Main");
+        grid->scrollToBottom();
+        paint(main);
+        grid->scrollToTop();
+        paint(main);
+    }
+
+    // The first login of a freshly started program, as an operator meets it
+    // each morning: this process has read nothing of the file yet. Prints
+    // the time from the password accepted to the receipt list painted and the
+    // peak memory above the resident set before the OK button.
+    int firstLoginChild() {
+        programFolder::setPath(folder);
+        FrmLogin *login = newLogin();
+        settle();
+        resetPeakMemory();
+        const qint64 before = procStatusKb("VmRSS");
+        const LoginTimes times = clickToList(login);
+        FrmMain *main = times.main;
         // What the idle timer does a moment later, timed: the event loop
         // waits that long once.
         const double lists = timed([&] {
@@ -442,13 +462,9 @@ struct Bench {
             paint(main);
         });
         // As in the repeated login: the list scrolled to its end and back.
-        auto *grid = child<DataGrid>(main, "Dtg_Main");
-        grid->scrollToBottom();
-        paint(main);
-        grid->scrollToTop();
-        paint(main);
+        scrollToEndAndBack(main);
         const double extraMb = (procStatusKb("VmHWM") - before) / 1024.0;
-        out << "first login: " << (shown - loggedIn) / 1e6 << " " << extraMb << " " << lists << "\n";
+        out << "first login: " << times.toListMs << " " << extraMb << " " << lists << "\n";
         out.flush();
         closeMain();
         return 0;
@@ -500,30 +516,17 @@ struct Bench {
                 resetPeakMemory();
             }
             const qint64 before = procStatusKb("VmRSS");
-            QElapsedTimer t;
-            qint64 loggedIn = 0;
-            QObject::connect(login, &FrmLogin::loggedIn, [&] { loggedIn = t.nsecsElapsed(); });
-            t.start();
-            child<QPushButton>(login, "Cmd_OK")->click();
-            FrmMain *main = mainWindow();
-            if (!main)
-                qFatal("the login did not open the main window");
-            child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
-            paint(main);
-            const qint64 shown = t.nsecsElapsed();
-            check.push_back(loggedIn / 1e6);
-            toList.push_back((shown - loggedIn) / 1e6);
-            auto *grid = child<DataGrid>(main, "Dtg_Main");
+            const LoginTimes times = clickToList(login);
+            FrmMain *main = times.main;
+            check.push_back(times.checkMs);
+            toList.push_back(times.toListMs);
             if (run == 0) {
                 lookAMoment(main);
                 learnScreen(main);
                 // The main window with the list open, its search lists read,
                 // scrolled to its end and back: its peak memory above what
                 // the login left.
-                grid->scrollToBottom();
-                paint(main);
-                grid->scrollToTop();
-                paint(main);
+                scrollToEndAndBack(main);
                 extraMb = (procStatusKb("VmHWM") - before) / 1024.0;
             }
             closeMain();
