@@ -76,6 +76,18 @@ Report receiptSeven(const TestFolder &f) {
     return report;
 }
 
+// The viewer shown on the screen, `width` by 700, with `report` in it; false
+// when the window system never showed it.
+bool showReport(ReportViewer &viewer, Report &report, int width) {
+    viewer.resize(width, 700);
+    viewer.show();
+    if (!QTest::qWaitForWindowExposed(&viewer))
+        return false;
+    viewer.setReportSource(&report);
+    viewer.viewReport();
+    return true;
+}
+
 QString pageLabel(int page, int pages) { return QStringLiteral("صفحه %1 از %2").arg(page + 1).arg(pages); }
 
 // Where the style draws a scroll bar's handle.
@@ -978,11 +990,7 @@ private slots:
         Report report = receiptSeven(f);
 
         ReportViewer viewer;
-        viewer.resize(width, 700);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        viewer.setReportSource(&report);
-        viewer.viewReport();
+        QVERIFY(showReport(viewer, report, width));
         QCoreApplication::processEvents();
         auto *scroll = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
         QVERIFY(scroll);
@@ -1240,11 +1248,7 @@ private slots:
         if (expected < 0)
             expected = pages - 1;
         ReportViewer viewer;
-        viewer.resize(1000, 700);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        viewer.setReportSource(&report);
-        viewer.viewReport();
+        QVERIFY(showReport(viewer, report, 1000));
         auto *label = viewer.findChild<QLabel *>(QStringLiteral("pageLabel"));
         QVERIFY(label);
         QCOMPARE(label->text(), pageLabel(0, pages));
@@ -1291,11 +1295,7 @@ private slots:
         Report report = totalOfAll(f);
         const int pages = report.pageCount();
         ReportViewer viewer;
-        viewer.resize(1000, 700);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        viewer.setReportSource(&report);
-        viewer.viewReport();
+        QVERIFY(showReport(viewer, report, 1000));
         viewer.setZoom(2.0);
         auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
         auto *label = viewer.findChild<QLabel *>(QStringLiteral("pageLabel"));
@@ -1354,11 +1354,7 @@ private slots:
         addReceipts(f, 30);
         Report report = totalOfAll(f);
         ReportViewer viewer;
-        viewer.resize(1000, 700);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        viewer.setReportSource(&report);
-        viewer.viewReport();
+        QVERIFY(showReport(viewer, report, 1000));
         for (int i = 0; i < zoomIns; ++i)
             QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("zoomInButton")),
                               Qt::LeftButton);

@@ -115,6 +115,16 @@ void addReceipts(TestFolder &f, int count) {
 
 int receipts(TestFolder &f) { return f.scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(); }
 
+// A backup of three receipts, taken before two more were added: a restore
+// of it goes back to three. Returns the backup's path.
+QString backupOfThreeThenFive(TestFolder &f) {
+    addReceipts(f, 3);
+    const QString backup = f.file(QStringLiteral("b.BDB"));
+    Database::open(f.connStr())->backupTo(backup);
+    addReceipts(f, 2);
+    return backup;
+}
+
 // Closed by the window itself: hidden, and gone once deferred deletes ran.
 bool closedAndGone(QPointer<FrmSetting> &w) {
     if (w && w->isVisible())
@@ -921,10 +931,7 @@ private slots:
     }
 
     void restoreAnsweredNoCopiesNothing() {
-        addReceipts(folder(), 3);
-        const QString backup = folder().file(QStringLiteral("b.BDB"));
-        Database::open(folder().connStr())->backupTo(backup);
-        addReceipts(folder(), 2);
+        const QString backup = backupOfThreeThenFive(folder());
         FrmSetting *w = open();
         seam::testing::fileName(backup);
         seam::testing::answer(false);
@@ -937,10 +944,7 @@ private slots:
     // that restore is refused and changes nothing, and once the query is
     // done the same restore goes through.
     void restoreAfterARunningQueryEnded() {
-        addReceipts(folder(), 3);
-        const QString backup = folder().file(QStringLiteral("b.BDB"));
-        Database::open(folder().connStr())->backupTo(backup);
-        addReceipts(folder(), 2);
+        const QString backup = backupOfThreeThenFive(folder());
         {
             Database::Statement running(*Database::open(folder().connStr()),
                                         QStringLiteral("SELECT id FROM TblMain ORDER BY id"));
@@ -976,10 +980,7 @@ private slots:
     // station on it): the restore is refused as the data file in use, not
     // as a file that is no backup, and goes through once it lets go.
     void restoreWhileAnotherProgramHoldsTheFile() {
-        addReceipts(folder(), 3);
-        const QString backup = folder().file(QStringLiteral("b.BDB"));
-        Database::open(folder().connStr())->backupTo(backup);
-        addReceipts(folder(), 2);
+        const QString backup = backupOfThreeThenFive(folder());
         {
             auto other = Database::openFile(folder().file(QStringLiteral("Data/db.mdb")),
                                             testDatabasePassword(), false);
@@ -1010,10 +1011,7 @@ private slots:
     // that the disk is full, not that the backup is invalid, and the data
     // file is as it was.
     void restoreOnAFullDiskSaysSo() {
-        addReceipts(folder(), 3);
-        const QString backup = folder().file(QStringLiteral("b.BDB"));
-        Database::open(folder().connStr())->backupTo(backup);
-        addReceipts(folder(), 2);
+        const QString backup = backupOfThreeThenFive(folder());
         FrmSetting *w = open();
         seam::testing::fileName(backup);
         seam::testing::answer(true);
