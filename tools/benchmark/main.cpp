@@ -365,13 +365,7 @@ struct Bench {
 
     // Logs in and shows the receipt list, as an operator starts the day.
     FrmMain *loggedIn() {
-        FrmLogin *login = newLogin();
-        child<QPushButton>(login, "Cmd_OK")->click();
-        FrmMain *main = mainWindow();
-        if (!main)
-            qFatal("the login did not open the main window");
-        child<QTabWidget>(main, "Tab_Main")->setCurrentIndex(1);
-        paint(main);
+        FrmMain *main = clickToList(newLogin()).main;
         lookAMoment(main);
         learnScreen(main);
         return main;
