@@ -93,6 +93,13 @@ QPushButton *button(const QString &name, const QString &text, const QString &tip
         b->setToolTip(tip);
     return b;
 }
+
+// The data file could not be read: the operator is sent to it, not to the
+// cables.
+void reportDataFileFault(QWidget *parent) {
+    seam::message(parent, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
+                  seam::Icon::Critical);
+}
 } // namespace
 
 QString FrmMain::fullListSource() { return QStringLiteral("select * from QrMain  order  by  id desc"); }
@@ -335,8 +342,7 @@ void FrmMain::load()
         }
     }
     if (listFailed) {
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "),
-                      QStringLiteral("خطا"), seam::Icon::Critical);
+        reportDataFileFault(this);
         m_dataFileReported = true;
     }
     // The watchdog runs from the load on, whether the port opens or not.
@@ -359,8 +365,7 @@ void FrmMain::showList(const QString &condition)
     } catch (const DataError &) {
         // The data file became unreachable after the load: the list shows
         // nothing and the operator is told, the program goes on.
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
-                      seam::Icon::Critical);
+        reportDataFileFault(this);
     }
 }
 
@@ -470,8 +475,7 @@ void FrmMain::onDelete()
             Adodc5->recordset().deleteCurrent();
         Adodc5->refresh();
     } catch (const DataError &) {
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
-                      seam::Icon::Critical);
+        reportDataFileFault(this);
     }
     refreshReceiptList();
 }
@@ -671,8 +675,7 @@ void FrmMain::readSearchLists()
     }
     // A data file that failed at the load was reported then: once is enough.
     if (failed && !m_dataFileReported)
-        seam::message(this, QStringLiteral("خطايي در اتصال به بانك اطلاعات صورت گرفته است "), QStringLiteral("خطا"),
-                      seam::Icon::Critical);
+        reportDataFileFault(this);
 }
 
 void FrmMain::showEvent(QShowEvent *e)
