@@ -55,10 +55,11 @@ QList<DeliveredModel> deliveredModels() {
     {
         auto db = Database::openFile(file, QStringLiteral("x"), true);
         db->exec(QString::fromUtf8(indicatorsSchemaSql()));
-        Database::Statement st(*db,
-                               QStringLiteral("SELECT ID, Sign, StartWeight, CountNum FROM TblIndicators ORDER BY ID"));
+        Database::Statement st(
+            *db, QStringLiteral("SELECT ID, Sign, StartWeight, CountNum FROM TblIndicators ORDER BY ID"));
         while (st.step())
-            out.append({st.column(0).toInt(), st.column(1).toInt(), st.column(2).toInt(), st.column(3).toInt()});
+            out.append(
+                {st.column(0).toInt(), st.column(1).toInt(), st.column(2).toInt(), st.column(3).toInt()});
     }
     Database::closeAll();
     return out;
@@ -187,8 +188,8 @@ void TestLiveWeight::decoder_data() {
         << 3 << 2 << 13 << 5 << 6 << QByteArray("\x02*2 000000000000\r") << L{"0"} << none;
     QTest::newRow("toledo model 2, frame too short for SWB")
         << 3 << 2 << 13 << 5 << 6 << QByteArray("\x02\r") << L{"0"} << none;
-    QTest::newRow("sign bit of another model") << 3 << 1 << 13 << 5 << 6
-                                               << QByteArray("\x02*2 000800000000\r") << L{"800"} << none;
+    QTest::newRow("sign bit of another model")
+        << 3 << 1 << 13 << 5 << 6 << QByteArray("\x02*2 000800000000\r") << L{"800"} << none;
 }
 
 void TestLiveWeight::decoder() {
@@ -222,12 +223,15 @@ void TestLiveWeight::deliveredModelsKeepTheSign_data() {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QString>("caption");
 
-    // Toledo's checksum byte (model 3) follows CR and so starts the next
-    // frame; the stream starts with the previous frame's ("&" is the checksum
-    // of both frames). SWB is "0" above
-    // zero and "2" (bit 1 set) below.
-    const QByteArray toledoPositive("\x02" "1" "0" " " "012340" "000000" "\r");
-    const QByteArray toledoNegative("\x02" "1" "2" " " "000800" "000000" "\r");
+    // Toledo: STX, SWA, SWB, SWC, six weight and six tare digits, CR. SWB is
+    // "0" above zero and "2" (bit 1 set) below. The checksum byte of model 3
+    // follows CR and so starts the next frame; the stream starts with the
+    // previous frame's ("&" is the checksum of both frames).
+    auto toledo = [](char swb, const char *weight) {
+        return QByteArray(1, '\x02') + '1' + swb + ' ' + weight + "000000\r";
+    };
+    const QByteArray toledoPositive = toledo('0', "012340");
+    const QByteArray toledoNegative = toledo('2', "000800");
     const struct {
         int model;
         const char *name;
@@ -236,8 +240,7 @@ void TestLiveWeight::deliveredModelsKeepTheSign_data() {
     } cases[] = {
         {1, "simple", "+012340\r", "-000800\r", "12340", "-800"},
         {2, "toledo", toledoPositive, toledoNegative, "12340", "-800"},
-        {3, "toledo with checksum", "&" + toledoPositive + "&", "&" + toledoNegative + "&", "12340",
-         "-800"},
+        {3, "toledo with checksum", "&" + toledoPositive + "&", "&" + toledoNegative + "&", "12340", "-800"},
         {4, "xk3190-a9",
          "\x02+0123400"
          "1B\x03",
@@ -249,7 +252,8 @@ void TestLiveWeight::deliveredModelsKeepTheSign_data() {
         {21, "xk3190-a26", "=043210+=", "=008000-=", "12340", "-800"},
     };
     for (const DeliveredModel &m : deliveredModels()) {
-        const auto *c = std::find_if(std::begin(cases), std::end(cases), [&](const auto &c) { return c.model == m.id; });
+        const auto *c =
+            std::find_if(std::begin(cases), std::end(cases), [&](const auto &c) { return c.model == m.id; });
         for (int edition : {3, 1}) {
             const QString row = QStringLiteral("model %1 edition %2 ").arg(m.id).arg(edition);
             if (c == std::end(cases)) {
@@ -260,9 +264,11 @@ void TestLiveWeight::deliveredModelsKeepTheSign_data() {
             }
             const QString name = row + QLatin1String(c->name);
             QTest::newRow(qPrintable(name + QStringLiteral(" positive")))
-                << m.id << edition << m.sign << m.start << m.count << c->positive << QString::fromLatin1(c->shownPositive);
+                << m.id << edition << m.sign << m.start << m.count << c->positive
+                << QString::fromLatin1(c->shownPositive);
             QTest::newRow(qPrintable(name + QStringLiteral(" negative")))
-                << m.id << edition << m.sign << m.start << m.count << c->negative << QString::fromLatin1(c->shownNegative);
+                << m.id << edition << m.sign << m.start << m.count << c->negative
+                << QString::fromLatin1(c->shownNegative);
         }
     }
 }
@@ -448,12 +454,12 @@ void TestLiveWeight::simulatorFormats_data() {
         for (int edition : {3, 1})
             for (const char *weight : {"12340", "-800"})
                 QTest::addRow("%s edition %d %s", f.format, edition, weight)
-                    << QStringList{"--format", QLatin1String(f.format)} << edition << f.model << m.sign << m.start
-                    << m.count << QString::fromLatin1(weight);
+                    << QStringList{"--format", QLatin1String(f.format)} << edition << f.model << m.sign
+                    << m.start << m.count << QString::fromLatin1(weight);
     }
     for (const char *weight : {"12340", "-800"})
-        QTest::addRow("custom %s", weight) << QStringList{"--layout", "W:%08.1fkg", "--delimiter", "59"} << 3 << 0
-                                           << 59 << 3 << 8 << QString::fromLatin1(weight);
+        QTest::addRow("custom %s", weight) << QStringList{"--layout", "W:%08.1fkg", "--delimiter", "59"} << 3
+                                           << 0 << 59 << 3 << 8 << QString::fromLatin1(weight);
 }
 
 // The scale simulator sends a weight above and one below zero in each
