@@ -677,6 +677,16 @@ void TestIndicators::liveTestThroughPort_data() {
                                << "3200";
     QTest::newRow("comma-separated status")
         << 5 << QByteArray("ST,GS,+00679.4Kg\r\nUS,GS,+00680.0Kg\r\n") << "680";
+    // Decoded as the main window decodes the chosen model: the sign bit of
+    // Toledo's status byte SWB, the backwards frames of XK3190-A26.
+    const QByteArray stx(1, '\x02');
+    QTest::newRow("Toledo, below zero") << 2 << stx + "12 000800000000\r"
+                                        << "-800";
+    QTest::newRow("Toledo with checksum, below zero")
+        << 3 << "&" + stx + "10 012340000000\r&" + stx + "12 000800000000\r&"
+        << "-800";
+    QTest::newRow("XK3190-A26") << 21 << QByteArray("=043210+=") << "12340";
+    QTest::newRow("XK3190-A26, below zero") << 21 << QByteArray("=043210+=008000-=") << "-800";
 }
 
 // A weight below zero reads "-120" as on the indicator, never "120-", in the
@@ -788,8 +798,9 @@ void TestIndicators::liveDecoder_data() {
                                      << "";
     QTest::newRow("avery, minus") << 10 << 18 << 7 << 8 << QByteArray("ST,GS,-00679.4Kg\r\n") << "-679.4"
                                   << "";
-    QTest::newRow("frame never reversed") << 61 << 8 << 3 << 6 << QByteArray("=052100+=") << "2100"
-                                          << "";
+    QTest::newRow("no model chosen, frame not reversed")
+        << 61 << 8 << 3 << 6 << QByteArray("=052100+=") << "2100"
+        << "";
 }
 
 void TestIndicators::liveDecoder() {

@@ -39,6 +39,38 @@ void feed(LiveWeightLink &link, const QByteArray &bytes) {
     for (char b : bytes)
         link.receiveCharacter(QString(QChar(ushort(uchar(b)))));
 }
+
+// A model of the library that comes with the program, with the frame values
+// the settings copy from it.
+struct DeliveredModel {
+    int id, sign, start, count;
+};
+
+// Every model of the delivered library, by id, read from the library's own
+// schema and first rows.
+QList<DeliveredModel> deliveredModels() {
+    QList<DeliveredModel> out;
+    const QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("models.mdb"));
+    {
+        auto db = Database::openFile(file, QStringLiteral("x"), true);
+        db->exec(QString::fromUtf8(indicatorsSchemaSql()));
+        Database::Statement st(
+            *db, QStringLiteral("SELECT ID, Sign, StartWeight, CountNum FROM TblIndicators ORDER BY ID"));
+        while (st.step())
+            out.append(
+                {st.column(0).toInt(), st.column(1).toInt(), st.column(2).toInt(), st.column(3).toInt()});
+    }
+    Database::closeAll();
+    return out;
+}
+
+DeliveredModel deliveredModel(int id) {
+    for (const DeliveredModel &m : deliveredModels())
+        if (m.id == id)
+            return m;
+    return {id, 0, 0, 0};
+}
 } // namespace
 
 #define START_PAIR(pair)                                                                                     \
@@ -143,9 +175,21 @@ void TestLiveWeight::decoder_data() {
     QTest::newRow("xk3190-a26 edition 1 model 21")
         << 1 << 21 << 61 << 3 << 6 << QByteArray("=052100+=052100+=") << L{"0", "1250", "1250"} << none;
     QTest::newRow("xk3190-a26 edition 3 model 21")
-        << 3 << 21 << 61 << 3 << 6 << QByteArray("=052100+=") << L{"0", "2100"} << none;
+        << 3 << 21 << 61 << 3 << 6 << QByteArray("=043210+=008000-=") << L{"0", "12340", "-800"} << none;
     QTest::newRow("xk3190-a26 edition 1 model 20")
         << 1 << 20 << 61 << 3 << 6 << QByteArray("=052100+=") << L{"0", "2100"} << none;
+    // Toledo: the sign is bit 1 of the status byte SWB (the third byte after
+    // STX); SWC just before the digits is no sign, whatever its character.
+    QTest::newRow("toledo model 2, SWC reads as a minus")
+        << 3 << 2 << 13 << 5 << 6 << QByteArray("\x02*0-001250000000\r") << L{"1250"} << none;
+    QTest::newRow("toledo model 2, negative in motion")
+        << 1 << 2 << 13 << 5 << 6 << QByteArray("\x02*: 000800000000\r") << L{"-800"} << none;
+    QTest::newRow("toledo model 2, negative zero")
+        << 3 << 2 << 13 << 5 << 6 << QByteArray("\x02*2 000000000000\r") << L{"0"} << none;
+    QTest::newRow("toledo model 2, frame too short for SWB")
+        << 3 << 2 << 13 << 5 << 6 << QByteArray("\x02\r") << L{"0"} << none;
+    QTest::newRow("sign bit of another model")
+        << 3 << 1 << 13 << 5 << 6 << QByteArray("\x02*2 000800000000\r") << L{"800"} << none;
 }
 
 void TestLiveWeight::decoder() {
@@ -167,79 +211,79 @@ void TestLiveWeight::decoder() {
     QCOMPARE(m_link->WeightReceived, captions.last() != Error);
 }
 
-// Each model of the delivered library whose frames carry a sign, read with
-// the model's own frame values: a reading below zero is negative, one above
-// it unchanged. A frame with status bytes in front of its weight (Toledo)
-// reads as before.
+// Every model of the delivered library, read with its own frame values in
+// both editions: a reading above zero as sent, one below zero negative (and
+// so refused by the save's weight rule as a minus typed is).
 void TestLiveWeight::deliveredModelsKeepTheSign_data() {
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("sgn");
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("cn");
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QString>("caption");
 
+    // Toledo: STX, SWA, SWB, SWC, six weight and six tare digits, CR. SWB is
+    // "0" above zero and "2" (bit 1 set) below. The checksum byte of model 3
+    // follows CR and so starts the next frame; the stream starts with the
+    // previous frame's ("&" is the checksum of both frames).
+    auto toledo = [](char swb, const char *weight) {
+        return QByteArray(1, '\x02') + '1' + swb + ' ' + weight + "000000\r";
+    };
+    const QByteArray toledoPositive = toledo('0', "012340");
+    const QByteArray toledoNegative = toledo('2', "000800");
     const struct {
-        int model, edition;
+        int model;
         const char *name;
         QByteArray positive, negative;
         const char *shownPositive, *shownNegative;
     } cases[] = {
-        {1, 3, "simple", "+001250\r", "-000800\r", "1250", "-800"},
-        {1, 1, "simple", "+001250\r", "-000800\r", "1250", "-800"},
-        {4, 3, "xk3190-a9",
-         "\x02+0012500"
+        {1, "simple", "+012340\r", "-000800\r", "12340", "-800"},
+        {2, "toledo", toledoPositive, toledoNegative, "12340", "-800"},
+        {3, "toledo with checksum", "&" + toledoPositive + "&", "&" + toledoNegative + "&", "12340", "-800"},
+        {4, "xk3190-a9",
+         "\x02+0123400"
          "1B\x03",
          "\x02-0008000"
          "1B\x03",
-         "1250", "-800"},
-        {4, 1, "xk3190-a9",
-         "\x02+0012500"
-         "1B\x03",
-         "\x02-0008000"
-         "1B\x03",
-         "1250", "-800"},
-        {5, 3, "avery", "ST,GS,+00679.4Kg\r\n", "ST,GS,-00679.4Kg\r\n", "679.4", "-679.4"},
+         "12340", "-800"},
+        {5, "avery", "ST,GS,+12340.0Kg\r\n", "ST,GS,-00679.4Kg\r\n", "12340", "-679.4"},
         // Sent backwards, sign last: the second frame is the first whole one.
-        {21, 1, "xk3190-a26", "=052100+=", "=008000-=", "1250", "-800"},
+        {21, "xk3190-a26", "=043210+=", "=008000-=", "12340", "-800"},
     };
-    for (const auto &c : cases) {
-        const QString row = QStringLiteral("%1 edition %2 ").arg(QLatin1String(c.name)).arg(c.edition);
-        QTest::newRow(qPrintable(row + QStringLiteral("positive")))
-            << c.model << c.edition << c.positive << QString::fromLatin1(c.shownPositive);
-        QTest::newRow(qPrintable(row + QStringLiteral("negative")))
-            << c.model << c.edition << c.negative << QString::fromLatin1(c.shownNegative);
-    }
-    // No sign character in the frame: status bytes stand before the digits.
-    for (int model : {2, 3}) {
-        const QByteArray before = model == 3 ? QByteArray("\x7f") : QByteArray();
-        QTest::newRow(qPrintable(QStringLiteral("toledo model %1").arg(model)))
-            << model << 3 << QByteArray(before + "\x02*8 001250000000\r") << QStringLiteral("1250");
+    for (const DeliveredModel &m : deliveredModels()) {
+        const auto *c =
+            std::find_if(std::begin(cases), std::end(cases), [&](const auto &c) { return c.model == m.id; });
+        for (int edition : {3, 1}) {
+            const QString row = QStringLiteral("model %1 edition %2 ").arg(m.id).arg(edition);
+            if (c == std::end(cases)) {
+                // A model added to the library needs its frames here.
+                QTest::newRow(qPrintable(row + QStringLiteral("has no frames in this table")))
+                    << m.id << edition << m.sign << m.start << m.count << QByteArray() << QString();
+                continue;
+            }
+            const QString name = row + QLatin1String(c->name);
+            QTest::newRow(qPrintable(name + QStringLiteral(" positive")))
+                << m.id << edition << m.sign << m.start << m.count << c->positive
+                << QString::fromLatin1(c->shownPositive);
+            QTest::newRow(qPrintable(name + QStringLiteral(" negative")))
+                << m.id << edition << m.sign << m.start << m.count << c->negative
+                << QString::fromLatin1(c->shownNegative);
+        }
     }
 }
 
 void TestLiveWeight::deliveredModelsKeepTheSign() {
     QFETCH(int, model);
     QFETCH(int, edition);
+    QFETCH(int, sgn);
+    QFETCH(int, sw);
+    QFETCH(int, cn);
     QFETCH(QByteArray, stream);
     QFETCH(QString, caption);
+    QVERIFY2(!stream.isEmpty(), "a delivered model without frames to test");
 
-    // The frame values as the delivered library gives them.
-    int values[3] = {};
-    {
-        const QTemporaryDir dir;
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("models.mdb"));
-        auto db = Database::openFile(file, QStringLiteral("x"), true);
-        db->exec(QString::fromUtf8(indicatorsSchemaSql()));
-        const char *fields[] = {"Sign", "StartWeight", "CountNum"};
-        for (int i = 0; i < 3; ++i) {
-            const QVariant v = db->scalar(
-                QStringLiteral("SELECT %1 FROM TblIndicators WHERE ID = ?").arg(QLatin1String(fields[i])),
-                {model});
-            QVERIFY2(!v.isNull(), "no such model in the delivered library");
-            values[i] = v.toInt();
-        }
-        Database::closeAll();
-    }
-    setFrame(values[0], values[1], values[2], edition, model);
+    setFrame(sgn, sw, cn, edition, model);
     feed(*m_link, stream);
     QVERIFY(!m_captions.isEmpty());
     QCOMPARE(m_captions.last(), caption);
@@ -397,17 +441,29 @@ void TestLiveWeight::simulatorFormats_data() {
     QTest::addColumn<int>("sgn");
     QTest::addColumn<int>("sw");
     QTest::addColumn<int>("cn");
+    QTest::addColumn<QString>("weight");
 
-    using L = QStringList;
-    QTest::newRow("simple") << L{} << 3 << 0 << 13 << 2 << 6;
-    QTest::newRow("toledo") << L{"--format", "toledo"} << 3 << 0 << 13 << 5 << 6;
-    QTest::newRow("xk3190-a9") << L{"--format", "xk3190-a9"} << 3 << 0 << 3 << 3 << 6;
-    QTest::newRow("xk3190-a26") << L{"--format", "xk3190-a26"} << 1 << 21 << 61 << 3 << 6;
-    QTest::newRow("avery") << L{"--format", "avery"} << 3 << 0 << 10 << 7 << 8;
-    QTest::newRow("custom") << L{"--layout", "W:%08.1fkg", "--delimiter", "59"} << 3 << 0 << 59 << 3 << 8;
+    // Each format read with the frame values of its delivered model.
+    const struct {
+        const char *format;
+        int model;
+    } formats[] = {{"simple", 1}, {"toledo", 2}, {"xk3190-a9", 4}, {"xk3190-a26", 21}, {"avery", 5}};
+    for (const auto &f : formats) {
+        const DeliveredModel m = deliveredModel(f.model);
+        QVERIFY2(m.sign != 0, "no such model in the delivered library");
+        for (int edition : {3, 1})
+            for (const char *weight : {"12340", "-800"})
+                QTest::addRow("%s edition %d %s", f.format, edition, weight)
+                    << QStringList{"--format", QLatin1String(f.format)} << edition << f.model << m.sign
+                    << m.start << m.count << QString::fromLatin1(weight);
+    }
+    for (const char *weight : {"12340", "-800"})
+        QTest::addRow("custom %s", weight) << QStringList{"--layout", "W:%08.1fkg", "--delimiter", "59"} << 3
+                                           << 0 << 59 << 3 << 8 << QString::fromLatin1(weight);
 }
 
-// The scale simulator sends 1250 kg in each format; the link shows "1250".
+// The scale simulator sends a weight above and one below zero in each
+// format; the link shows them with their sign.
 void TestLiveWeight::simulatorFormats() {
     QFETCH(QStringList, arguments);
     QFETCH(int, edition);
@@ -415,6 +471,7 @@ void TestLiveWeight::simulatorFormats() {
     QFETCH(int, sgn);
     QFETCH(int, sw);
     QFETCH(int, cn);
+    QFETCH(QString, weight);
 
     const QString buildDir = qEnvironmentVariable("TOLVAR_BUILD_DIR");
     if (buildDir.isEmpty())
@@ -424,7 +481,7 @@ void TestLiveWeight::simulatorFormats() {
 
     QProcess simulator;
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator.start(program, arguments + QStringList{QStringLiteral("--weight"), QStringLiteral("1250")});
+    simulator.start(program, arguments + QStringList{QStringLiteral("--weight"), weight});
     QVERIFY(simulator.waitForStarted(5000));
     QVERIFY(simulator.waitForReadyRead(5000));
     const QByteArray device = simulator.readLine().trimmed();
@@ -434,8 +491,7 @@ void TestLiveWeight::simulatorFormats() {
     setPort(QStringLiteral("1"));
     setFrame(sgn, sw, cn, edition, model);
     m_link->open();
-    QTRY_COMPARE_WITH_TIMEOUT(m_captions.isEmpty() ? QString() : m_captions.last(), QStringLiteral("1250"),
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_captions.isEmpty() ? QString() : m_captions.last(), weight, 5000);
     QVERIFY(!m_captions.contains(Error));
 
     m_link->close();

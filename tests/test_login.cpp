@@ -260,7 +260,7 @@ private slots:
     void startReadsSettings_data() {
         QTest::addColumn<int>("edition");
         QTest::addColumn<int>("indicatorId");
-        QTest::newRow("edition 3 leaves the model alone") << 3 << 0;
+        QTest::newRow("edition 3 reads the model") << 3 << 21;
         QTest::newRow("edition 1 reads the model") << 1 << 21;
     }
     void startReadsSettings() {
@@ -310,6 +310,8 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("textsRead");  // of the five port texts
         QTest::addColumn<int>("framesRead"); // of SW, CN, Sgn
+        QTest::newRow("model id empty") << "WIndicatorID" << QVariant() << 5 << 0;
+        QTest::newRow("model id beyond 16 bits") << "WIndicatorID" << QVariant(40000) << 5 << 0;
         QTest::newRow("SW 300") << "SW" << QVariant(300) << 5 << 0;
         QTest::newRow("SW 256") << "SW" << QVariant(256) << 5 << 0;
         QTest::newRow("SW negative") << "SW" << QVariant(-1) << 5 << 0;

@@ -72,7 +72,9 @@ public:
     // The ID of the model chosen in Combo6 (0: none). Kept whole, so that a
     // library with ids above 255 can be tested too.
     qint32 SelIndicatorID = 0;
-    // The chosen model's frame parameters, taken at connect.
+    // The chosen model's frame parameters, taken at connect, and its ID, by
+    // which the frames are decoded as the main window decodes that model's.
+    qint32 TestIndicatorID = 0;
     quint8 TestSign = 0;
     quint8 TestCountByte = 0;
     quint8 TestStartWeight = 0;

@@ -1,7 +1,7 @@
 // The live test tab of the indicator tool: a library model's frame
 // parameters applied to what an indicator sends on a chosen port. The weight
-// is cut and read as the main window's live weight link does; only frames of
-// at least CountByte - 2 characters are shown, never reversed, and no
+// is decoded as the main window's live weight link decodes that model's
+// frames; only frames of at least CountByte - 2 characters are shown, and no
 // watchdog clears the display.
 
 #include "admin/indicators/frm_test_indicator.h"
@@ -129,6 +129,7 @@ void FrmTestIndicator::onTestConnect() {
         const quint8 countByte = frameParameter(rs, "CountByte");
         const quint8 startWeight = frameParameter(rs, "StartWeight");
         const quint8 countNum = frameParameter(rs, "CountNum");
+        TestIndicatorID = SelIndicatorID;
         TestSign = sign;
         TestCountByte = countByte;
         TestStartWeight = startWeight;
@@ -176,12 +177,8 @@ void FrmTestIndicator::receiveTestCharacter(const QString &character) {
 }
 
 void FrmTestIndicator::showTestWeight(const QString &frame) {
-    if (TestStartWeight == 0) { // no position
-        Command3->setText(errorCaption());
-        return;
-    }
     double weight = 0;
-    if (!ReadNumberChecked(LiveWeightLink::weightText(frame, TestStartWeight, TestCountNum), &weight)) {
+    if (!LiveWeightLink::frameWeight(frame, TestIndicatorID, TestStartWeight, TestCountNum, &weight)) {
         Command3->setText(errorCaption());
         return;
     }

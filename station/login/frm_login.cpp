@@ -183,12 +183,12 @@ void FrmLogin::start() {
         s.PortParity = textField(rs, "Parity");
         s.PortDataBits = textField(rs, "Databit");
         s.PortStopBits = textField(rs, "Stopbit");
-        if (s.Edition == 1) {
-            const double id = rs.number(QStringLiteral("WIndicatorID"));
-            if (id < -32768 || id > 32767)
-                throw DataError(QStringLiteral("WIndicatorID out of range"));
-            s.IndicatorID = static_cast<qint16>(id);
-        }
+        // The chosen indicator model: some models' frames need more than a
+        // cut (digits sent backwards, a sign carried in a status byte).
+        const double id = rs.number(QStringLiteral("WIndicatorID"));
+        if (id < -32768 || id > 32767)
+            throw DataError(QStringLiteral("WIndicatorID out of range"));
+        s.IndicatorID = static_cast<qint16>(id);
         s.WeightStart = byteField(rs, "SW");
         s.WeightLength = byteField(rs, "CN");
         s.FrameSign = byteField(rs, "Sgn");

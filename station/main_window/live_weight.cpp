@@ -7,7 +7,14 @@
 
 namespace {
 // The indicator model that sends its frames backwards, delimiter last.
-constexpr qint16 ReversedFrameModel = 21;
+constexpr int ReversedFrameModel = 21;
+// Toledo continuous output without and with the checksum byte: STX, the
+// status bytes SWA, SWB and SWC, then the weight's digits, no sign among them.
+bool signInStatusByte(int model) { return model == 2 || model == 3; }
+// SWB's bit for a reading below zero, and how far SWB stands before the
+// weight's first digit.
+constexpr ushort NegativeStatusBit = 0x02;
+constexpr int StatusByteBeforeWeight = 2;
 const QString ErrorCaption = QStringLiteral("خطا");
 const QString SilentCaption = QStringLiteral("00000");
 } // namespace
@@ -64,15 +71,8 @@ void LiveWeightLink::receiveCharacter(const QString &character) {
         return;
     }
 
-    QString frame = SerialBuffer;
-    if (s.Edition == 1 && s.IndicatorID == ReversedFrameModel)
-        std::reverse(frame.begin(), frame.end());
-    if (s.WeightStart == 0) {
-        fail(true);
-        return;
-    }
     double weight = 0;
-    if (!ReadNumberChecked(weightText(frame, s.WeightStart, s.WeightLength), &weight)) {
+    if (!frameWeight(SerialBuffer, s.IndicatorID, s.WeightStart, s.WeightLength, &weight)) {
         fail(true);
         return;
     }
@@ -81,18 +81,29 @@ void LiveWeightLink::receiveCharacter(const QString &character) {
     SerialBuffer.clear();
 }
 
-QString LiveWeightLink::weightText(const QString &frame, int start, int length) {
-    // A start beyond the frame gives an empty text, a length beyond it the
-    // rest of the frame.
+bool LiveWeightLink::frameWeight(QString frame, int model, int start, int length, double *weight) {
+    if (model == ReversedFrameModel)
+        std::reverse(frame.begin(), frame.end());
+    if (start <= 0)
+        return false;
     QString text = frame.mid(start - 1, length);
-    const bool minusInFront = start >= 2 && start - 2 < frame.size() && frame.at(start - 2) == u'-';
+    // The sign: SWB's bit for the Toledo models (whatever character SWC
+    // is), a minus just before the cut for the others.
+    bool negative = false;
+    if (signInStatusByte(model)) {
+        const int at = start - 1 - StatusByteBeforeWeight; // 0-based
+        negative = at >= 0 && at < frame.size() && (frame.at(at).unicode() & NegativeStatusBit);
+    } else {
+        const int at = start - 2; // 0-based
+        negative = at >= 0 && at < frame.size() && frame.at(at) == u'-';
+    }
     // A text that carries a sign of its own (the cut starts at the sign)
     // keeps it.
     const QString digits = text.trimmed();
     const bool ownSign = !digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+');
-    if (minusInFront && !ownSign)
+    if (negative && !ownSign)
         text.prepend(u'-');
-    return text;
+    return ReadNumberChecked(text, weight);
 }
 
 void LiveWeightLink::fail(bool afterDelimiter) {

@@ -41,11 +41,19 @@ public:
     // The watchdog's tick.
     void watchdogTick();
 
-    // The weight text of a frame: at most length characters from the 1-based
-    // position start (at least 1). Indicators send the sign in the character
-    // just before the weight's digits ("-000800"): a minus sign there stands
-    // in front of the text, so that a reading below zero reads negative.
-    static QString weightText(const QString &frame, int start, int length);
+    // The weight of one whole frame (its delimiter last) as the indicator
+    // model `model` sends it, the one decoder of every reader of an
+    // indicator. The weight text is at most length characters from the
+    // 1-based position start; a start beyond the frame gives an empty text
+    // (0), a length beyond it the rest of the frame. False when no weight can
+    // be read: a start of 0, which is no position, or a number too large.
+    // - Model 21 sends its frames backwards, delimiter last: the frame is
+    //   reversed first, so that start counts from the delimiter.
+    // - The Toledo models (2, and 3 with its checksum byte) carry the sign as
+    //   bit 1 of the status byte SWB, two characters before the digits.
+    // - Every other model sends the sign in the character just before the
+    //   digits ("-000800"); a cut that starts at the sign keeps it.
+    static bool frameWeight(QString frame, int model, int start, int length, double *weight);
 
     SerialPort *MSComm1() const { return m_port; }
     QTimer *Timer1() const { return m_timer; }
