@@ -1398,8 +1398,6 @@ private slots:
                                                        row.at(i)->objectName())
                                                   .arg(gap)));
             }
-            if (qEnvironmentVariableIsSet("VIEWER_GRAB"))
-                host.grab().save(QStringLiteral("/tmp/viewer_%1.png").arg(size));
         }
     }
 
