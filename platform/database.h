@@ -141,8 +141,12 @@ public:
         virtual void written(Database &db, const WriteNote &note) = 0;
     };
     // The cache of type T on this connection, made on first ask; it lives as
-    // long as the connection.
+    // long as the connection. Outside a transaction it is first brought up
+    // to the file (catchUp): a write by another connection or program since
+    // the last look has emptied it. Inside one it is handed out as it is.
     template <class T> T &cache() {
+        if (!inTransaction())
+            catchUp();
         for (const auto &c : m_caches)
             if (auto *t = dynamic_cast<T *>(c.get()))
                 return *t;

@@ -293,7 +293,6 @@ SharedNameRows read(Database &db, const QString &ordered, const QString &unorder
     const QString key = sourceKey(ordered);
     const QString source = idColumn.isEmpty() ? QString() : table.toLower();
     if (remember) {
-        db.catchUp();
         mine = &db.cache<Lists>();
         const auto it = mine->lists.constFind(key);
         if (it != mine->lists.constEnd())

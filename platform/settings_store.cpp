@@ -1,7 +1,6 @@
 #include "platform/settings_store.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QSettings>
 #include <QTimer>
 
@@ -15,29 +14,47 @@ constexpr int WriteDelayMs = 2000;
 
 // Qt's per-user settings (the registry on Windows, ~/.config elsewhere),
 // under one organisation so every application name keeps its own entries.
-// Qt writes the file right after every change; the file is synced to disk on
-// every write, and a save of a receipt would wait for a second disk sync
-// beside its data file's. Here the write waits for the timer instead.
-class Store : public QSettings {
+// A value handed to QSettings is written to its file at Qt's next chance,
+// and the file is synced to disk on every write: a save of a receipt would
+// wait for a second disk sync beside its data file's. So the store keeps
+// the values saved since the last write itself, and hands them to QSettings
+// and writes the file when its own timer runs out, or when it closes.
+class Store {
 public:
-    explicit Store(const QString &application) : QSettings(QStringLiteral("Tolvar"), application) {
+    explicit Store(const QString &application) : m_settings(QStringLiteral("Tolvar"), application) {
         m_write.setSingleShot(true);
         m_write.setInterval(WriteDelayMs);
-        QObject::connect(&m_write, &QTimer::timeout, this, [this] { sync(); });
+        QObject::connect(&m_write, &QTimer::timeout, &m_write, [this] { write(); });
     }
+    ~Store() { write(); }
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
 
-protected:
-    bool event(QEvent *e) override {
-        // Qt's own request to write the file at once, made at the first
-        // change after a write: the timer writes it instead.
-        if (e->type() == QEvent::UpdateRequest) {
+    QString value(const QString &key, const QString &fallback) const {
+        const auto it = m_pending.find(key);
+        if (it != m_pending.end())
+            return it->second;
+        return m_settings.value(key, fallback).toString();
+    }
+    void setValue(const QString &key, const QString &value) {
+        m_pending[key] = value;
+        // The first change after a write starts the wait; later ones join it.
+        if (!m_write.isActive())
             m_write.start();
-            return true;
-        }
-        return QSettings::event(e);
+    }
+    void write() {
+        m_write.stop();
+        if (m_pending.empty())
+            return;
+        for (const auto &[key, value] : m_pending)
+            m_settings.setValue(key, value);
+        m_pending.clear();
+        m_settings.sync();
     }
 
 private:
+    QSettings m_settings;
+    std::map<QString, QString> m_pending; // key -> value saved, not yet written
     QTimer m_write;
 };
 
@@ -69,17 +86,12 @@ Store &store(const QString &application) {
 
 QString settingsStore::get(const QString &application, const QString &section, const QString &key,
                            const QString &fallback) {
-    return store(application).value(section + QLatin1Char('/') + key, fallback).toString();
+    return store(application).value(section + QLatin1Char('/') + key, fallback);
 }
 
 void settingsStore::save(const QString &application, const QString &section, const QString &key,
                          const QString &value) {
     store(application).setValue(section + QLatin1Char('/') + key, value);
-}
-
-void settingsStore::writePending() {
-    for (auto &s : stores())
-        s.second->sync();
 }
 
 void settingsStore::close() {

@@ -9,9 +9,6 @@ QString get(const QString &application, const QString &section, const QString &k
 // Keeps the value at once (get gives it back); the file follows a moment
 // later, not within the save, and at the latest when the program ends.
 void save(const QString &application, const QString &section, const QString &key, const QString &value);
-// Writes what was saved and not yet written (the handler of the store's
-// write timer).
-void writePending();
 // Writes what was saved and lets go of the stores; the next get or save opens
 // them again. The end of the program does it.
 void close();

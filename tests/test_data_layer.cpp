@@ -1448,6 +1448,52 @@ private slots:
         QCOMPARE(listedNames(*fresh), expected);
     }
 
+    // A cache handed out by the connection is as current as the file: a
+    // write it was not told of (another program's, a statement of its own)
+    // has emptied it before the caller sees it, with no step of the caller's.
+    void cacheHandedOutCurrent_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("nothing written") << 0 << true;
+        QTest::newRow("written by another connection") << 1 << false;
+        QTest::newRow("written on the connection, not told") << 2 << false;
+        QTest::newRow("written by another connection, asked inside a transaction") << 3 << true;
+    }
+    void cacheHandedOutCurrent() {
+        struct Remembered : Database::Cache {
+            int value = 0;
+            void clear() override { value = 0; }
+            void written(Database &, const Database::WriteNote &) override { value = 0; }
+        };
+        QFETCH(int, change);
+        QFETCH(bool, kept);
+        TestFolder f;
+        auto db = Database::open(f.connStr());
+        db->cache<Remembered>().value = 7;
+        QCOMPARE(db->cache<Remembered>().value, 7);
+        const auto insertKala = [](Database &on) {
+            on.execute(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 77)"),
+                       {QStringLiteral("آجر")});
+        };
+        std::shared_ptr<Database> other;
+        if (change == 1 || change == 3) {
+            other = Database::openFile(f.file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+            insertKala(*other);
+        } else if (change == 2) {
+            insertKala(*db);
+        }
+        if (change == 3) {
+            // Inside a transaction the cache is handed out as it is: what
+            // it holds is caught up once the transaction ends.
+            db->begin();
+            QCOMPARE(db->cache<Remembered>().value, 7);
+            db->rollback();
+            QCOMPARE(db->cache<Remembered>().value, 0);
+            return;
+        }
+        QCOMPARE(db->cache<Remembered>().value, kept ? 7 : 0);
+    }
+
     // A name list is read again only when its own table may have changed:
     // the data layer's own writes to another table leave it, its own writes
     // to the list's table are mended into it, and a change the connection

@@ -653,7 +653,9 @@ void TestMainWindow::searchListsReadAtFirstUse() {
     auto *customers = control<DataCombo>("DtaC_Moshtari");
     auto *goods = control<DataCombo>("DtaC_Kala");
     if (use == QLatin1String("timer")) {
-        m_win->readSearchLists();
+        // The event loop runs the window's own timer.
+        QSignalSpy fired(m_win->searchListsTimer(), &QTimer::timeout);
+        QVERIFY(fired.wait(5000));
     } else if (use == QLatin1String("type")) {
         typeText(customers->lineEdit(), Ahmadi);
         QCOMPARE(customers->text(), Ahmadi);

@@ -319,8 +319,8 @@ void TestProgram::savedSettingReachesItsFile() {
              QStringLiteral("42"));
 }
 
-// A save waits for no write of the file: the store's timer writes it, once
-// for the saves before it.
+// A save waits for no write of the file: the store's timer writes it a
+// moment later, once for the saves before it.
 void TestProgram::settingsFileWrittenByItsTimer() {
     settingsStore::close();
     QTemporaryDir folder;
@@ -337,8 +337,9 @@ void TestProgram::settingsFileWrittenByItsTimer() {
         QCoreApplication::sendPostedEvents();
         QCOMPARE(inFile(), QStringLiteral("(no file)"));
     }
-    settingsStore::writePending();
-    QCOMPARE(inFile(), QStringLiteral("3"));
+    // The event loop runs the store's own timer: the file follows, once,
+    // with the last value.
+    QTRY_COMPARE_WITH_TIMEOUT(inFile(), QStringLiteral("3"), 10000);
     settingsStore::close();
 }
 

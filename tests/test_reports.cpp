@@ -8,11 +8,13 @@
 #include "platform/report/report_viewer.h"
 #include "platform/report/selection_formula.h"
 #include "platform/seams.h"
+#include "platform/twips.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/typing.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +28,8 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace report;
 
@@ -64,6 +68,39 @@ Report totalOfAll(const TestFolder &f) {
     connectAll(report, f);
     report.readData();
     return report;
+}
+
+// The total report with a detail band as tall as a page: one receipt a
+// page, so that a page count of five digits takes no more than as many
+// receipts. Not read yet.
+Report onePerPage(const TestFolder &f) {
+    const QString path = f.file(QStringLiteral("Reports/RptTotal.rpt"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Report::open(path);
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray band = "\"detail\": {\"height\": 6.5,";
+    if (text.contains(band)) {
+        text.replace(band, "\"detail\": {\"height\": 100,");
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text);
+        file.close();
+    }
+    Report report = Report::open(path);
+    report.setSelectionFormula(QString());
+    connectAll(report, f);
+    return report;
+}
+
+// The controls of the viewer's button row, by name.
+QList<QWidget *> buttonRow(ReportViewer &viewer) {
+    QList<QWidget *> row;
+    for (const char *name :
+         {"printButton", "savePdfButton", "zoomInButton", "zoomOutButton", "firstPageButton",
+          "previousPageButton", "pageNumberBox", "pageLabel", "nextPageButton", "lastPageButton"})
+        row << viewer.findChild<QWidget *>(QLatin1String(name));
+    return row;
 }
 
 // Receipt 7 read into the receipt template, its net weight in words given.
@@ -1249,6 +1286,9 @@ private slots:
             expected = pages - 1;
         ReportViewer viewer;
         QVERIFY(showReport(viewer, report, 1000));
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        auto *area = viewer.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"));
         auto *label = viewer.findChild<QLabel *>(QStringLiteral("pageLabel"));
         QVERIFY(label);
         QCOMPARE(label->text(), pageLabel(0, pages));
@@ -1266,6 +1306,8 @@ private slots:
         } else {
             auto *box = viewer.findChild<QLineEdit *>(QStringLiteral("pageNumberBox"));
             QVERIFY(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), box);
             typeText(box, argument == QLatin1String("past") ? QString::number(pages + 1) : argument);
             QTest::keyClick(box, Qt::Key_Return);
         }
@@ -1284,6 +1326,122 @@ private slots:
             QCOMPARE(viewer.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), expected > 0);
         for (const char *name : {"nextPageButton", "lastPageButton"})
             QCOMPARE(viewer.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), expected < pages - 1);
+
+        // The keys act on the pages again, whatever the box made of the
+        // number.
+        QWidget *keys = QApplication::focusWidget();
+        QCOMPARE(keys, area);
+        {
+            const double top = viewer.pageRect(0).top();
+            const bool atEnd = expected == pages - 1;
+            QTest::keyClick(keys, atEnd ? Qt::Key_PageUp : Qt::Key_PageDown);
+            QVERIFY(atEnd ? viewer.pageRect(0).top() > top : viewer.pageRect(0).top() < top);
+            QTest::keyClick(keys, atEnd ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QCOMPARE(viewer.pageRect(0).top(), top);
+        }
+    }
+
+    // The button row at every size the viewer's window takes (its normal
+    // size, maximized on the smallest screen and on a larger one), with a
+    // page count of five digits and the last page shown: every control
+    // wholly in the viewer and as wide as its text, none over another, a gap
+    // between neighbours. The one report serves every size.
+    void viewerButtonRowKeepsApart() {
+        TestFolder f;
+        addReceipts(f, 45455);
+        Report report = onePerPage(f);
+        report.readData();
+        const int pages = report.pageCount();
+        QVERIFY(pages >= 45455 && pages < 100000);
+        // In a window as the report window holds it: sized by the window,
+        // whatever its own layout would ask.
+        QWidget host;
+        host.setLayoutDirection(Qt::RightToLeft);
+        auto *viewer = new ReportViewer(&host);
+        for (const QSize window : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
+            const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+            host.resize(window);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            // What the report window leaves its viewer.
+            viewer->resize(twips::toPixels(twips::fromPixels(window.width()) - 100),
+                           twips::toPixels(twips::fromPixels(window.height()) - 500));
+            viewer->setReportSource(&report);
+            viewer->viewReport();
+            viewer->lastPage();
+            QCoreApplication::sendPostedEvents();
+            auto *label = viewer->findChild<QLabel *>(QStringLiteral("pageLabel"));
+            QCOMPARE(label->text(), pageLabel(pages - 1, pages));
+            QList<QWidget *> row = buttonRow(*viewer);
+            for (QWidget *w : row) {
+                const QString what = size + QLatin1Char(' ') + w->objectName();
+                QVERIFY2(w->isVisible(), qPrintable(what));
+                QVERIFY2(w->x() >= 0 && w->geometry().right() < viewer->width(), qPrintable(what));
+                // A button as wide as its text with the frame beside it, the
+                // label's text within its margins.
+                int room = w->width(), needed = 0;
+                if (auto *button = qobject_cast<QPushButton *>(w)) {
+                    room -= 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+                    needed = button->fontMetrics().horizontalAdvance(button->text());
+                } else if (w == label) {
+                    room = label->contentsRect().width();
+                    needed = label->fontMetrics().horizontalAdvance(label->text());
+                }
+                QVERIFY2(room >= needed,
+                         qPrintable(QStringLiteral("%1: %2 of room, needs %3").arg(what).arg(room).arg(needed)));
+            }
+            std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+            for (int i = 1; i < row.size(); ++i) {
+                const int gap = row.at(i)->x() - row.at(i - 1)->geometry().right() - 1;
+                QVERIFY2(gap >= 4, qPrintable(QStringLiteral("%1: %2 and %3 %4 px apart")
+                                                  .arg(size, row.at(i - 1)->objectName(),
+                                                       row.at(i)->objectName())
+                                                  .arg(gap)));
+            }
+        }
+    }
+
+    // Nothing in the button row moves while a report is read: from the
+    // viewer still empty, through pages coming in and their count growing by
+    // a digit, to the read complete.
+    void viewerButtonRowStillWhileRead() {
+        TestFolder f;
+        addReceipts(f, 1500);
+        Report report = onePerPage(f);
+        ReportViewer viewer;
+        viewer.resize(1000, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        const QList<QWidget *> row = buttonRow(viewer);
+        const auto geometries = [&] {
+            QCoreApplication::sendPostedEvents(); // the layout's own requests
+            QList<QRect> g;
+            for (QWidget *w : row)
+                g << w->geometry();
+            return g;
+        };
+        report.beginRead();
+        viewer.setReportSource(&report);
+        viewer.viewReport();
+        const QList<QRect> start = geometries();
+        int steps = 0;
+        bool shownWhileReading = false;
+        while (!report.readStep(0)) {
+            viewer.pagesChanged();
+            ++steps;
+            shownWhileReading = shownWhileReading || viewer.shownReport() == &report;
+            QCOMPARE(geometries(), start);
+        }
+        viewer.pagesChanged();
+        QVERIFY(steps > 3);
+        QVERIFY(shownWhileReading);
+        QVERIFY(report.pageCount() >= 1000);
+        QCOMPARE(viewer.findChild<QLabel *>(QStringLiteral("pageLabel"))->text(),
+                 pageLabel(0, report.pageCount()));
+        QCOMPARE(geometries(), start);
+        // Nor does paging move it.
+        viewer.lastPage();
+        QCOMPARE(geometries(), start);
     }
 
     // The page shown follows the scroll bar: at its end the last page, in

@@ -254,6 +254,12 @@ constexpr double kMaxZoom = 4.0;
 // sheet's shadow.
 constexpr int kBesideSheet = 2 * 12 + 3;
 const QString kAttention = QStringLiteral("توجه");
+// The button row: the room between its controls, beside a button's text and
+// beside the page label's; the digits the page box shows.
+constexpr int kRowSpacing = 6;
+constexpr int kButtonPadding = 10;
+constexpr int kLabelMargin = 4;
+constexpr int kBoxDigits = 7;
 
 QString &nextPrintFile() {
     static QString path;
@@ -294,12 +300,18 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    // Every control of the button row has a width of its own text's, fixed:
+    // nothing in the row moves as pages come in, their count grows or the
+    // page shown changes, and the row fits the viewer of the smallest window
+    // (the style's least width of a button would not).
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(kRowSpacing);
     auto makeButton = [&](const char *name, const QString &text) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
         // A click leaves the keyboard with the pages.
         button->setFocusPolicy(Qt::TabFocus);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 2 * kButtonPadding);
         buttons->addWidget(button);
         return button;
     };
@@ -315,10 +327,17 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     m_pageBox->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]{0,9}")), m_pageBox));
     m_pageBox->setAlignment(Qt::AlignCenter);
-    m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_pageBox->setFixedWidth(
+        m_pageBox->fontMetrics().horizontalAdvance(QString(kBoxDigits, QLatin1Char('0'))) + 12);
     buttons->addWidget(m_pageBox);
+    // Room for the page and the count of the longest report a page box
+    // can name within its width, with a margin that keeps the text clear of
+    // the box and of the next button.
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setContentsMargins(kLabelMargin, 0, kLabelMargin, 0);
+    const QString widest = QStringLiteral("صفحه %1 از %1").arg(QString(kBoxDigits, QLatin1Char('8')));
+    m_pageLabel->setFixedWidth(m_pageLabel->fontMetrics().horizontalAdvance(widest) + 2 * kLabelMargin);
     buttons->addWidget(m_pageLabel);
     m_next = makeButton("nextPageButton", QStringLiteral("صفحه بعد"));
     m_last = makeButton("lastPageButton", QStringLiteral("صفحه آخر"));
@@ -462,6 +481,12 @@ void ReportViewer::lastPage() { goTo(m_shown ? m_shown->pageCount() - 1 : 0); }
 
 void ReportViewer::goToTypedPage() {
     const QString text = m_pageBox->text().trimmed();
+    // Return in the box hands the keys back to the pages, whatever the
+    // number: Page Up, Page Down and the arrows page on at once, also after
+    // a number refused (the message box, once closed, gives the keyboard
+    // back to the control that had it before it opened).
+    m_pageBox->clear();
+    m_pages->setFocus();
     if (!m_shown || text.isEmpty())
         return;
     const qint64 page = typedNumber(text);
@@ -471,12 +496,10 @@ void ReportViewer::goToTypedPage() {
                                 ? QStringLiteral("صفحه %1 هنوز خوانده نشده است").arg(page)
                                 : QStringLiteral("شماره صفحه بايد از 1 تا %1 باشد").arg(pages);
         seam::message(this, why, kAttention, seam::Icon::Exclamation);
-        m_pageBox->selectAll();
+        m_pages->setFocus();
         return;
     }
-    m_pageBox->clear();
     goTo(int(page - 1));
-    m_pages->setFocus();
 }
 
 void ReportViewer::printReport() {
@@ -517,11 +540,6 @@ void ReportViewer::updateButtons() {
     m_next->setEnabled(shown && current < pages - 1);
     m_last->setEnabled(shown && current < pages - 1);
     m_pageBox->setEnabled(shown);
-    // Room for the widest page number, so that the buttons beside the label
-    // stay in place while the operator pages.
-    const QString widest =
-        QStringLiteral("صفحه %1 از %1").arg(QString(QString::number(pages).size(), QLatin1Char('8')));
-    m_pageLabel->setMinimumWidth(whole ? m_pageLabel->fontMetrics().horizontalAdvance(widest) : 0);
     m_pageLabel->setText(shown ? QStringLiteral("صفحه %1 از %2")
                                      .arg(current + 1)
                                      .arg(whole ? QString::number(pages) : QStringLiteral("..."))
