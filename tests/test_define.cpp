@@ -29,6 +29,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -799,11 +800,15 @@ private slots:
             {Meanwhile::EarlierGone, "earlier row deleted"},
             {Meanwhile::ChosenMoved, "chosen row renumbered"},
             {Meanwhile::ChosenReplaced, "chosen row deleted, its number on a new row"}};
+        // The chosen row itself changed is tried after the file was held,
+        // as an operator meets it; its retry is the same after any failure.
         for (int i = 0; i < int(std::size(kRetryCases)); ++i)
             for (const char *failure : {"start", "commit", "read back"})
                 for (const auto &[meanwhile, change] : changes)
-                    QTest::addRow("%s, %s failed, %s", kRetryCases[i].name, failure, change)
-                        << i << QString::fromLatin1(failure) << meanwhile;
+                    if (failure == std::string_view("start") || meanwhile == Meanwhile::AddedFirst ||
+                        meanwhile == Meanwhile::EarlierGone)
+                        QTest::addRow("%s, %s failed, %s", kRetryCases[i].name, failure, change)
+                            << i << QString::fromLatin1(failure) << meanwhile;
     }
     void retryWritesTheChosenRow() {
         QFETCH(int, index);
