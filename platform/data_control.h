@@ -167,6 +167,8 @@ public:
     // A SELECT text with numbers only; takes effect at the next refresh().
     void setRecordSource(const QString &sql);
     QString recordSource() const { return m_source; }
+    // The source the rows shown were read by at the last refresh.
+    QString activeSource() const { return m_activeSource; }
     // Re-runs the record source; positions on the first row. Fails with
     // DataError (missing file, wrong password, missing table or field).
     void refresh();

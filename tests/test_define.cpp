@@ -29,6 +29,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -266,33 +267,69 @@ struct RetryCase {
     int tab;
     const char *table, *key, *field; // the field the edit changes
     const char *insert;              // ?1 the key, ?2 the number
+    const char *renumber;            // gives the row of key ?1 the number ?2, moving it in the list
+    const char *codeField;           // a code the edit shows locked, which it leaves as stored; or nullptr
     const char *grid, *editButton, *saveButton, *box;
     const char *chosen; // how the grid shows the row of key 20
     const char *typed;
 };
 
 const RetryCase kRetryCases[] = {
+    {"goods, code order", 3, 0, "TblKala", "kalaid", "kalaname",
+     "insert into TblKala (kalaid, kalaname, kalaCode, Ghaymat) values (?1, 'ك ' || ?2, ?2, '0')",
+     "update TblKala set kalaCode = ?2 where kalaid = ?1", "kalaCode", "Dtg_kala", "Btn_Editkala",
+     "Btn_Savekala", "Txt_kala", "ك 20", "نام تازه"},
     {"customers, code order", 3, 1, "tblmoshtari", "moshtariid", "moshtariname",
      "insert into tblmoshtari (moshtariid, moshtariname, moshtaricode, Mobile) values (?1, 'م ' || ?2, ?2, "
      "0)",
-     "Dtg_moshtari", "Btn_Editmoshtari", "Btn_Savemoshtari", "Txt_moshtari", "م 20", "نام تازه"},
+     "update tblmoshtari set moshtaricode = ?2 where moshtariid = ?1", "moshtaricode", "Dtg_moshtari",
+     "Btn_Editmoshtari", "Btn_Savemoshtari", "Txt_moshtari", "م 20", "نام تازه"},
+    {"drivers, code order", 3, 2, "tblRanande", "Ranandeid", "RanandeName",
+     "insert into tblRanande (Ranandeid, RanandeName, RanandeCode, Mobile) values (?1, 'ر ' || ?2, ?2, 0)",
+     "update tblRanande set RanandeCode = ?2 where Ranandeid = ?1", "RanandeCode", "Dtg_ranande",
+     "Btn_Editranande", "Btn_saveranande", "Txt_ranande", "ر 20", "نام تازه"},
+    {"places, code order", 3, 3, "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName",
+     "insert into tblmabdamaghsad (Mabdamaghsadid, MabdamaghsadName, MabdamaghsadCode) "
+     "values (?1, 'پ ' || ?2, ?2)",
+     "update tblmabdamaghsad set MabdamaghsadCode = ?2 where Mabdamaghsadid = ?1", "MabdamaghsadCode",
+     "Dtg_mabdamaghsad", "Btn_editmabdamaghsad", "Btn_savemabdamaghsad", "Txt_mabdamaghsad", "پ 20",
+     "نام تازه"},
+    {"vehicle types, code order", 3, 5, "tblkhodrotype", "KhodroID", "KhodroName",
+     "insert into tblkhodrotype (KhodroID, KhodroName, KhodroCode, TarefeTozin) values (?1, 'خ ' || ?2, ?2, "
+     "0)",
+     "update tblkhodrotype set KhodroCode = ?2 where KhodroID = ?1", "KhodroCode", "Dtg_khodrotype",
+     "Btn_EditKhodrotype", "Btn_SaveKhodrotype", "Txt_khodro", "خ 20", "نام تازه"},
     {"empty weights, id order", 3, 4, "QrFixWeight", "id", "EmptyWeight",
      "insert into QrFixWeight (id, PelakID, EmptyWeight, EmptyDate, EmptyTime) "
      "values (?1, '10000' || ?2, 5000, '1403/01/01', '08:00:00')",
-     "Dtg_empty", "Btn_Editempty", "Btn_Saveempty", "Txt_empty", "1000020", "7777"},
+     "update QrFixWeight set PelakID = '10000' || ?2 where id = ?1", nullptr, "Dtg_empty", "Btn_Editempty",
+     "Btn_Saveempty", "Txt_empty", "1000020", "7777"},
     {"edition 1 goods, name order", 1, 0, "TblKala", "kalaid", "kalaname",
-     "insert into TblKala (kalaid, kalaname) values (?1, 'ك ' || ?2)", "Dtg_kala", "Btn_Editkala",
+     "insert into TblKala (kalaid, kalaname) values (?1, 'ك ' || ?2)",
+     "update TblKala set kalaname = 'ك ' || ?2 where kalaid = ?1", nullptr, "Dtg_kala", "Btn_Editkala",
      "Btn_Savekala", "Txt_kala", "ك 20", "نام تازه"},
     {"edition 1 customers, name order", 1, 1, "tblmoshtari", "moshtariid", "moshtariname",
-     "insert into tblmoshtari (moshtariid, moshtariname) values (?1, 'م ' || ?2)", "Dtg_moshtari",
+     "insert into tblmoshtari (moshtariid, moshtariname) values (?1, 'م ' || ?2)",
+     "update tblmoshtari set moshtariname = 'م ' || ?2 where moshtariid = ?1", nullptr, "Dtg_moshtari",
      "Btn_Editmoshtari", "Btn_Savemoshtari", "Txt_moshtari", "م 20", "نام تازه"},
     {"edition 1 empty weights, id order", 1, 2, "QrFixWeight", "id", "EmptyWeight",
      "insert into QrFixWeight (id, PelakID, EmptyWeight, EmptyDate, EmptyTime) "
      "values (?1, '100' || ?2, 5000, '1403/01/01', '08:00:00')",
-     "Dtg_empty", "Btn_Editempty", "Btn_saveempty", "Txt_empty", "10020", "7777"},
+     "update QrFixWeight set PelakID = '100' || ?2 where id = ?1", nullptr, "Dtg_empty", "Btn_Editempty",
+     "Btn_saveempty", "Txt_empty", "10020", "7777"},
     {"users, id order", 0, FrmSetting::UsersTab, "tblkarbar", "karbarid", "karbarname",
      "insert into tblkarbar (karbarid, karbarname, password, admin) values (?1, 'ك ' || ?2, '1234', 0)",
-     "DataGrid1", "Edit", "Save", "user", "ك 20", "كاربر تازه"},
+     "update tblkarbar set karbarname = 'ك ' || ?2 where karbarid = ?1", nullptr, "DataGrid1", "Edit", "Save",
+     "user", "ك 20", "كاربر تازه"},
+};
+
+// What another program does to a list between a failed save and the save
+// done again.
+enum class Meanwhile {
+    AddedFirst,    // a row added that sorts first
+    EarlierGone,   // an earlier row deleted
+    ChosenMoved,   // the chosen row given another code (or plate, or name) that sorts it last
+    ChosenReplaced // the chosen row deleted and its code (or plate, or name) given to a new row
 };
 
 // Closes the data files' connections when it goes: declared after a file
@@ -307,6 +344,8 @@ void expectNoMessage() {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Meanwhile)
 
 class TestDefine : public QObject {
     Q_OBJECT
@@ -755,18 +794,26 @@ private slots:
     void retryWritesTheChosenRow_data() {
         QTest::addColumn<int>("index"); // into kRetryCases
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<bool>("added"); // a row added that sorts first, else an earlier row deleted
+        QTest::addColumn<Meanwhile>("meanwhile");
+        const std::pair<Meanwhile, const char *> changes[] = {
+            {Meanwhile::AddedFirst, "row added first"},
+            {Meanwhile::EarlierGone, "earlier row deleted"},
+            {Meanwhile::ChosenMoved, "chosen row renumbered"},
+            {Meanwhile::ChosenReplaced, "chosen row deleted, its number on a new row"}};
+        // The chosen row itself changed is tried after the file was held,
+        // as an operator meets it; its retry is the same after any failure.
         for (int i = 0; i < int(std::size(kRetryCases)); ++i)
             for (const char *failure : {"start", "commit", "read back"})
-                for (bool added : {true, false})
-                    QTest::addRow("%s, %s failed, %s", kRetryCases[i].name, failure,
-                                  added ? "row added first" : "earlier row deleted")
-                        << i << QString::fromLatin1(failure) << added;
+                for (const auto &[meanwhile, change] : changes)
+                    if (failure == std::string_view("start") || meanwhile == Meanwhile::AddedFirst ||
+                        meanwhile == Meanwhile::EarlierGone)
+                        QTest::addRow("%s, %s failed, %s", kRetryCases[i].name, failure, change)
+                            << i << QString::fromLatin1(failure) << meanwhile;
     }
     void retryWritesTheChosenRow() {
         QFETCH(int, index);
         QFETCH(QString, failure);
-        QFETCH(bool, added);
+        QFETCH(Meanwhile, meanwhile);
         const RetryCase &c = kRetryCases[index];
         TestFolder folder(c.window == 1 ? 1 : 3);
         loginAdmin();
@@ -804,10 +851,21 @@ private slots:
         const bool held = failure == QLatin1String("start");
         if (held)
             other->begin();
-        if (added)
+        switch (meanwhile) {
+        case Meanwhile::AddedFirst:
             other->execute(u(c.insert), {5, QStringLiteral("05")});
-        else
+            break;
+        case Meanwhile::EarlierGone:
             other->execute(QStringLiteral("delete from %1 where %2 = 10").arg(u(c.table), u(c.key)));
+            break;
+        case Meanwhile::ChosenMoved:
+            other->execute(u(c.renumber), {20, QStringLiteral("35")});
+            break;
+        case Meanwhile::ChosenReplaced:
+            other->execute(QStringLiteral("delete from %1 where %2 = 20").arg(u(c.table), u(c.key)));
+            other->execute(u(c.insert), {40, QStringLiteral("20")});
+            break;
+        }
         if (!held)
             seam::testing::failAt(failure);
         const QString select = QStringLiteral("select %1, %2 from %3").arg(u(c.key), u(c.field), u(c.table));
@@ -828,53 +886,231 @@ private slots:
 
         seam::testing::clear();
         click(c.saveButton);
+        if (meanwhile == Meanwhile::ChosenReplaced) {
+            // The row chosen is no longer stored: the operator is told, and
+            // the row that took its number is left alone.
+            expectMessage(kDataFailure, seam::Icon::Critical, QStringLiteral("خطا"));
+            QCOMPARE(rows(), before);
+            return;
+        }
         expectNoMessage();
         std::map<qint64, QString> expected = before;
         expected[20] = u(c.typed);
         QCOMPARE(rows(), expected);
+        // A code the edit showed locked stays as the other program gave it.
+        if (c.codeField && meanwhile == Meanwhile::ChosenMoved)
+            QCOMPARE(other
+                         ->scalar(QStringLiteral("select %1 from %2 where %3 = 20")
+                                      .arg(u(c.codeField), u(c.table), u(c.key)))
+                         .toInt(),
+                     35);
     }
 
-    // A list's row found by its key, however the list is read: a name list
-    // held whole, a list in code order whose rows before the key are
-    // counted, the same with a count that no longer fits the list (another
-    // program wrote in between), a list in no order. A key the list does not
-    // show leaves the list where it stood.
+    // A list's row found by its key, however the list is read, its place
+    // counted in the file from the list's own filter and order: either way,
+    // by codes with empty ones, by names without a collation, by keys, under
+    // a filter. Orders a count cannot follow (a name list held whole, a
+    // place number, two columns, none) and a list another program wrote to
+    // since it was read are looked through. A key the list does not show
+    // leaves the list where it stood.
     void moveToKeyFindsTheRow_data() {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("rowsBefore");
-        QTest::newRow("name order") << "select * from tblmoshtari order by moshtariname collate PERSIAN"
-                                    << "";
-        QTest::newRow("code order, rows before counted")
-            << "select * from tblmoshtari order by moshtaricode"
-            << "select count(*) from tblmoshtari where moshtaricode < 30";
-        QTest::newRow("code order, a count that does not fit")
-            << "select * from tblmoshtari order by moshtaricode"
-            << "select 1";
-        QTest::newRow("no order") << "select * from tblmoshtari"
-                                  << "";
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<bool>("addedSince"); // a row sorting first added after the list was read
+        QTest::newRow("name order, held whole")
+            << "select * from tblmoshtari order by moshtariname collate PERSIAN" << false << false;
+        QTest::newRow("code order") << "select * from tblmoshtari order by moshtaricode" << true << false;
+        QTest::newRow("code order, descending")
+            << "select * from tblmoshtari  order by MoshtariCode DESC " << true << false;
+        QTest::newRow("name order") << "select * from tblmoshtari order by moshtariname asc" << true << false;
+        QTest::newRow("key order, descending")
+            << "select * from tblmoshtari order by moshtariid desc" << true << false;
+        QTest::newRow("filtered, code order")
+            << "select * from tblmoshtari where moshtaricode <= 200 or moshtaricode is null "
+               "order by moshtaricode"
+            << true << false;
+        QTest::newRow("a place number") << "select * from tblmoshtari order by 3" << false << false;
+        QTest::newRow("two columns") << "select * from tblmoshtari order by moshtaricode, moshtariname"
+                                     << false << false;
+        QTest::newRow("no order") << "select * from tblmoshtari" << false << false;
+        QTest::newRow("code order, a row added since")
+            << "select * from tblmoshtari order by moshtaricode" << true << true;
     }
     void moveToKeyFindsTheRow() {
         QFETCH(QString, source);
-        QFETCH(QString, rowsBefore);
+        QFETCH(bool, counted);
+        QFETCH(bool, addedSince);
         Fixture f(255, 255, false);
-        // Names in the reverse order of keys and codes.
+        // Names in the reverse order of keys and codes; two rows without a
+        // code (they sort first by code, last the other way).
         for (int i = 1; i <= 40; ++i)
             f.folder.exec(QStringLiteral("insert into tblmoshtari (moshtariid, moshtariname, moshtaricode) "
                                          "values (?, ?, ?)"),
                           {100 + i, QStringLiteral("م %1").arg(100 - i), i * 10});
+        for (int key : {201, 202})
+            f.folder.exec(QStringLiteral("insert into tblmoshtari (moshtariid, moshtariname) values (?, ?)"),
+                          {key, QStringLiteral("ن %1").arg(key)});
         DataControl list;
         list.setConnectionString(f.folder.connStr());
         list.setRecordSource(source);
         list.refresh();
         Recordset &rs = list.recordset();
+        const QString key = QStringLiteral("MoshtariID");
+        if (addedSince)
+            f.folder.exec(QStringLiteral("insert into tblmoshtari (moshtariid, moshtariname, moshtaricode) "
+                                         "values (300, 'ی', 5)"));
+        else if (counted) {
+            // Every row with a code at its place; rows without one share a
+            // place and are looked for.
+            const int keyColumn = int(rs.fieldNames().indexOf(QStringLiteral("moshtariid")));
+            const int codeColumn = int(rs.fieldNames().indexOf(QStringLiteral("moshtaricode")));
+            const bool byCode = source.contains(QStringLiteral("code"), Qt::CaseInsensitive);
+            for (long row = 0; row < rs.recordCount(); ++row) {
+                const qint64 k = rs.value(row, keyColumn).toLongLong();
+                const long expected = byCode && rs.value(row, codeColumn).isNull() ? -2 : row;
+                QCOMPARE(rowsBefore(list, key, k).value_or(-2), expected);
+            }
+        } else {
+            QVERIFY(!rowsBefore(list, key, 103).has_value());
+        }
+
         rs.move(5);
-        QVERIFY(moveToKey(list, QStringLiteral("MoshtariID"), 103, rowsBefore));
+        QVERIFY(moveToKey(list, key, 103));
         QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
         QCOMPARE(rs.text(QStringLiteral("moshtariname")), QStringLiteral("م 97"));
+        QVERIFY(moveToKey(list, key, 202));
+        QCOMPARE(rs.text(QStringLiteral("moshtariname")), QStringLiteral("ن 202"));
+        QVERIFY(moveToKey(list, key, 103));
         const long at = rs.position();
-        QVERIFY(!moveToKey(list, QStringLiteral("moshtariid"), 999, rowsBefore));
+        QVERIFY(!moveToKey(list, QStringLiteral("moshtariid"), 999));
         QCOMPARE(rs.position(), at);
         QCOMPARE(rs.integer(QStringLiteral("moshtariid")), 103);
+    }
+
+    // Each tab's lists, as the tab reads them (at the load, after a refused
+    // new row, after a save), find every row at its place without looking
+    // through the list: counted in the file from the list's own order, or a
+    // name list held whole. A tab whose list is given another order keeps
+    // its rows found quickly, or fails here. (The count was a second text of
+    // each order: a list ordered anew was looked through at every save.)
+    void everyTabFindsItsRowsWithoutLookingThrough_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<int>("index"); // into kTabs (edition 3), or 0, 1 for edition 1's goods and customers
+        QTest::addColumn<bool>("emptyWeights");
+        for (int i = 0; i < int(std::size(kTabs)); ++i)
+            QTest::newRow(kTabs[i].table) << 3 << i << false;
+        QTest::newRow("empty weights") << 3 << 0 << true;
+        QTest::newRow("edition 1 goods") << 1 << 0 << false;
+        QTest::newRow("edition 1 customers") << 1 << 1 << false;
+        QTest::newRow("edition 1 empty weights") << 1 << 0 << true;
+    }
+    void everyTabFindsItsRowsWithoutLookingThrough() {
+        QFETCH(int, edition);
+        QFETCH(int, index);
+        QFETCH(bool, emptyWeights);
+        TestFolder folder(edition);
+        loginAdmin();
+        const TabCase &t = kTabs[index];
+        const bool coded = edition == 3 && !emptyWeights;
+        // Keys in the reverse order of codes, plates and names.
+        for (int i = 1; i <= 40; ++i) {
+            const qint64 key = 100 + i, number = 100 - i;
+            if (emptyWeights)
+                folder.exec(QStringLiteral("insert into QrFixWeight (id, PelakID, EmptyWeight, EmptyDate, "
+                                           "EmptyTime) values (?, ?, 4000, '1403/01/01', '08:00:00')"),
+                            {key, (edition == 3 ? 1000000 : 10000) + number});
+            else if (coded && t.thirdField)
+                folder.exec(QStringLiteral("insert into %1 (%2, %3, %4, %5) values (?, ?, ?, 0)")
+                                .arg(u(t.table), u(t.key), u(t.nameField), u(t.codeField), u(t.thirdField)),
+                            {key, QStringLiteral("رديف %1").arg(number), number});
+            else if (coded)
+                folder.exec(QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
+                                .arg(u(t.table), u(t.key), u(t.nameField), u(t.codeField)),
+                            {key, QStringLiteral("رديف %1").arg(number), number});
+            else
+                folder.exec(QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
+                                .arg(u(t.table), u(t.key), u(t.nameField)),
+                            {key, QStringLiteral("رديف %1").arg(number)});
+        }
+        std::unique_ptr<QWidget> window;
+        if (edition == 3)
+            window = std::make_unique<FrmDefine>();
+        else
+            window = std::make_unique<edition1::FrmDefine>();
+        seam::testing::clear();
+        auto *list =
+            window->findChild<DataControl *>(emptyWeights ? QStringLiteral("Adodc3") : u(t.dataControl));
+        auto *grid = window->findChild<DataGrid *>(emptyWeights ? QStringLiteral("Dtg_empty") : u(t.grid));
+        const QString keyField = emptyWeights ? QStringLiteral("id") : u(t.key);
+        auto click = [&](const QString &name) { window->findChild<QPushButton *>(name)->click(); };
+        auto expectEveryRowPlaced = [&] {
+            Recordset &rs = list->recordset();
+            const bool heldWhole = rs.sharedNames() != nullptr;
+            QCOMPARE(heldWhole, edition == 1 && !emptyWeights);
+            int keyColumn = -1;
+            for (int i = 0; i < rs.fieldNames().size(); ++i)
+                if (rs.fieldNames()[i].compare(keyField, Qt::CaseInsensitive) == 0)
+                    keyColumn = i;
+            QVERIFY(rs.recordCount() > 0);
+            for (long row = 0; row < rs.recordCount(); ++row) {
+                const qint64 key = rs.value(row, keyColumn).toLongLong();
+                if (!heldWhole)
+                    QCOMPARE(rowsBefore(*list, keyField, key).value_or(-2), row);
+            }
+        };
+        expectEveryRowPlaced(); // the load's list
+        if (QTest::currentTestFailed())
+            return;
+        window->show();
+        const int tab = emptyWeights ? (edition == 3 ? 4 : 2) : (edition == 3 ? t.tab : index);
+        window->findChild<QTabWidget *>(QStringLiteral("XTab1"))->setCurrentIndex(tab);
+
+        // A refused new row: a code or a plate already stored.
+        if (coded) {
+            click(u(t.newButton));
+            window->findChild<QLineEdit *>(u(t.nameBox))->setText(QStringLiteral("تازه"));
+            window->findChild<QLineEdit *>(u(t.codeBox))->setText(QStringLiteral("70"));
+            click(u(t.saveButton));
+            expectMessage(u(t.existsMessage));
+            expectEveryRowPlaced();
+            QCOMPARE(list->recordSource(), u(t.refusedSource));
+            click(u(t.cancelButton));
+        } else if (emptyWeights) {
+            click(QStringLiteral("Btn_Addempty"));
+            window->findChild<QLineEdit *>(QStringLiteral("Txt_Pelak"))
+                ->setText(QString::number((edition == 3 ? 1000000 : 10000) + 70));
+            window->findChild<QLineEdit *>(QStringLiteral("Txt_empty"))->setText(QStringLiteral("4100"));
+            click(edition == 3 ? QStringLiteral("Btn_Saveempty") : QStringLiteral("Btn_saveempty"));
+            // The list narrowed to the stored row of that plate is never
+            // searched by key: a Save adds a row, a Cancel shows the whole
+            // list again.
+            expectMessage(kDuplicatePlate);
+            click(QStringLiteral("Btn_cancelempty"));
+            expectEveryRowPlaced();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        seam::testing::clear();
+
+        // A row edited and saved.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(3, 0)).center());
+        click(emptyWeights ? QStringLiteral("Btn_Editempty") : u(t.editButton));
+        if (emptyWeights)
+            window->findChild<QLineEdit *>(QStringLiteral("Txt_empty"))->setText(QStringLiteral("4200"));
+        else
+            window->findChild<QLineEdit *>(u(t.nameBox))->setText(QStringLiteral("رديف 45"));
+        click(emptyWeights
+                  ? (edition == 3 ? QStringLiteral("Btn_Saveempty") : QStringLiteral("Btn_saveempty"))
+                  : u(t.saveButton));
+        expectNoMessage();
+        expectEveryRowPlaced();
+        QCOMPARE(list->recordSource(),
+                 emptyWeights ? kEmptyWeightList
+                 : coded      ? u(t.savedSource)
+                 : index == 0
+                     ? QStringLiteral("select * from tblkala  order by kalaname collate PERSIAN")
+                     : QStringLiteral("select * from tblmoshtari  order by moshtariname collate PERSIAN"));
     }
 
     void editRightsAndTheReservedRow_data() {
@@ -1244,36 +1480,98 @@ private slots:
         QVERIFY(f.form->IsNew);
     }
 
-    void editChangesTheRowWithoutDuplicateCheck() {
-        Fixture f(255, 255, false);
-        f.addEmptyWeight(1111111, 4000);
-        f.addEmptyWeight(2222222, 5000);
-        f.open();
+    // Edit keeps one row per plate, as New does, in both editions: a plate
+    // another row holds is refused with New's message and nothing is
+    // written; the row's own plate, or a free one, is saved. (Edit stored
+    // the plate again: two rows of one plate, and the weighing form offered
+    // the older weight.)
+    void editKeepsOnePlatePerRow_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("typed"); // the plate typed over the edited row's
+        QTest::addColumn<bool>("refused");
+        for (int edition : {3, 1}) {
+            const QString own = edition == 3 ? QStringLiteral("2222222") : QStringLiteral("22222");
+            const QString other = edition == 3 ? QStringLiteral("1111111") : QStringLiteral("11111");
+            const QString free = edition == 3 ? QStringLiteral("3333333") : QStringLiteral("33333");
+            QTest::addRow("edition %d, another row's plate", edition) << edition << other << true;
+            QTest::addRow("edition %d, its own plate", edition) << edition << own << false;
+            QTest::addRow("edition %d, a free plate", edition) << edition << free << false;
+        }
+    }
+    void editKeepsOnePlatePerRow() {
+        QFETCH(int, edition);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TestFolder folder(edition);
+        loginAdmin();
+        const bool full = edition == 3;
+        const qint64 first = full ? 1111111 : 11111, second = full ? 2222222 : 22222;
+        for (qint64 plate : {first, second})
+            folder.exec(QStringLiteral("insert into QrFixWeight (PelakID, EmptyWeight, EmptyDate, EmptyTime) "
+                                       "values (?, 4000, '1402/01/01', '08:00:00')"),
+                        {plate});
+        std::unique_ptr<QWidget> window;
+        if (full)
+            window = std::make_unique<FrmDefine>();
+        else
+            window = std::make_unique<edition1::FrmDefine>();
+        seam::testing::clear();
         seam::testing::setNow(QDateTime(QDate(2025, 1, 1), QTime(7, 8, 9)));
-        f.clickRow(4, "Dtg_empty", 1);
-        f.form->IsNew = true;
-        f.click("Btn_Editempty");
-        QVERIFY(!f.form->IsNew);
-        QCOMPARE(f.box("Txt_Pelak")->text(), QStringLiteral("2222222"));
-        QCOMPARE(f.box("Txt_empty")->text(), QStringLiteral("5000"));
-        f.box("Txt_Pelak")->setText(QStringLiteral("1111111"));
-        f.box("Txt_empty")->setText(QStringLiteral("5100"));
-        f.click("Btn_Saveempty");
+        window->show();
+        auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("XTab1"));
+        tabs->setCurrentIndex(full ? 4 : 2);
+        auto *grid = window->findChild<DataGrid *>(QStringLiteral("Dtg_empty"));
+        auto *list = window->findChild<DataControl *>(QStringLiteral("Adodc3"));
+        auto *plateBox = window->findChild<QLineEdit *>(QStringLiteral("Txt_Pelak"));
+        auto *weightBox = window->findChild<QLineEdit *>(QStringLiteral("Txt_empty"));
+        auto *save = window->findChild<QPushButton *>(full ? QStringLiteral("Btn_Saveempty")
+                                                           : QStringLiteral("Btn_saveempty"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        window->findChild<QPushButton *>(QStringLiteral("Btn_Editempty"))->click();
+        QCOMPARE(plateBox->text(), QString::number(second));
+        plateBox->setText(typed);
+        weightBox->setText(QStringLiteral("5100"));
+        auto rows = [&] {
+            QStringList all;
+            Database::Statement st(
+                list->database(),
+                QStringLiteral("select id, PelakID, EmptyWeight, EmptyTime from QrFixWeight "
+                               "order by id"));
+            while (st.step())
+                all << QStringLiteral("%1 %2 %3 %4")
+                           .arg(st.column(0).toLongLong())
+                           .arg(st.column(1).toLongLong())
+                           .arg(st.column(2).toDouble())
+                           .arg(st.column(3).toString());
+            return all;
+        };
+        const QStringList before = rows();
+        const QString source = list->recordSource();
+        save->click();
+
+        if (refused) {
+            expectMessage(kDuplicatePlate);
+            QCOMPARE(rows(), before);
+            // Still editing, the boxes as typed and the list as it was: the
+            // operator types another plate and saves again.
+            QVERIFY(save->isEnabled());
+            QVERIFY(!grid->isEnabled());
+            QCOMPARE(plateBox->text(), typed);
+            QCOMPARE(weightBox->text(), QStringLiteral("5100"));
+            QCOMPARE(list->recordSource(), source);
+            QCOMPARE(list->recordCount(), 2);
+            plateBox->setText(QString::number(second));
+            save->click();
+        }
         expectNoMessage();
-        QCOMPARE(f.count(QStringLiteral("QrFixWeight")), 2);
-        QCOMPARE(f.folder.scalar(QStringLiteral("select count(*) from QrFixWeight where PelakID = 1111111"))
+        const QString stored = refused ? QString::number(second) : typed;
+        QCOMPARE(rows(), (QStringList{QStringLiteral("1 %1 4000 08:00:00").arg(first),
+                                      QStringLiteral("2 %1 5100 07:08:09").arg(stored)}));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(folder.scalar(QStringLiteral("select count(*) from QrFixWeight where PelakID = ?"), {first})
                      .toInt(),
-                 2);
-        QCOMPARE(
-            f.folder.scalar(QStringLiteral("select EmptyWeight from QrFixWeight where id = 2")).toDouble(),
-            5100.0);
-        QCOMPARE(f.folder.scalar(QStringLiteral("select EmptyDate from QrFixWeight where id = 2")).toString(),
-                 QStringLiteral("1403/10/12"));
-        QCOMPARE(f.folder.scalar(QStringLiteral("select EmptyTime from QrFixWeight where id = 2")).toString(),
-                 QStringLiteral("07:08:09"));
-        QCOMPARE(
-            f.folder.scalar(QStringLiteral("select EmptyWeight from QrFixWeight where id = 1")).toDouble(),
-            4000.0);
+                 1);
     }
 
     void emptyWeightOnAnEmptyList() {

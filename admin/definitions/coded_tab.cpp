@@ -269,6 +269,7 @@ void CodedTab::onEdit() {
         }
         name = textOf(m_spec.nameField);
         code = textOf(m_spec.codeField);
+        m_editKey = storedInt64(rs.field(u(m_spec.keyField))).value_or(0);
         if (m_third) {
             third = textOf(m_spec.thirdField);
             if (third.isEmpty() && m_spec.zeroWhenEmpty)
@@ -311,19 +312,27 @@ void CodedTab::onSave() {
 
     Recordset &rs = m_source->recordset();
     try {
-        m_source->setRecordSource(u(m_spec.codeSelection) + QString::number(code));
-        m_source->refresh();
-        if (m_isNew && !rs.isEmpty()) {
-            seam::message(parent, u(m_spec.existsMessage), define::title(), seam::Icon::Critical);
-            show(m_spec.refusedSource);
-            return;
-        }
-        // Adding, or writing into the row of this code: the row being edited,
-        // whose code box is locked.
-        if (m_isNew)
+        if (m_isNew) {
+            m_source->setRecordSource(u(m_spec.codeSelection) + QString::number(code));
+            m_source->refresh();
+            if (!rs.isEmpty()) {
+                seam::message(parent, u(m_spec.existsMessage), define::title(), seam::Icon::Critical);
+                show(m_spec.refusedSource);
+                return;
+            }
             rs.addNew();
+            rs.setField(u(m_spec.codeField), code);
+        } else {
+            // The row being edited, found by its key, not by its code: after
+            // a failed write another program may have deleted it and given
+            // its code to a new row, or changed its code. Its code box is
+            // locked, so the code stays as the file holds it.
+            show(m_spec.savedSource);
+            if (!moveToKey(*m_source, u(m_spec.keyField), m_editKey))
+                throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                                DataError::Cause::RowGone);
+        }
         rs.setField(u(m_spec.nameField), name.trimmed());
-        rs.setField(u(m_spec.codeField), code);
         if (m_spec.third == CodedTabSpec::Third::Text)
             rs.setField(u(m_spec.thirdField), third);
         else if (m_spec.third == CodedTabSpec::Third::Number)
@@ -344,6 +353,10 @@ void CodedTab::onSave() {
     qint32 key = 0;
     try {
         key = static_cast<qint32>(rs.field(u(m_spec.keyField)).toLongLong());
+        // The code box shows the code the edited row holds, should another
+        // program have changed it meanwhile.
+        if (!m_isNew)
+            m_code->setText(textOf(m_spec.codeField));
     } catch (const DataError &) {
     }
     shared().*(m_spec.handOff) = key;
@@ -353,12 +366,7 @@ void CodedTab::onSave() {
         show(m_spec.savedSource);
         // The list stands on the row just saved, wherever its code puts it:
         // that is the row the grid shows chosen and the next Edit changes.
-        // In code order (codes are unique, missing ones first) the rows
-        // before it are those of a smaller code.
-        moveToKey(*m_source, u(m_spec.keyField), key,
-                  QStringLiteral("select count(*) from %1 where %2 < %3 or %2 is null")
-                      .arg(u(m_spec.table), u(m_spec.codeField))
-                      .arg(code));
+        moveToKey(*m_source, u(m_spec.keyField), key);
     } catch (const DataError &) {
         define::showDataFailure(parent);
     }

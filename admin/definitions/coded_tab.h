@@ -111,6 +111,8 @@ private:
     DataControl *m_source;
     bool &m_isNew;
     State m_state = State::Browse;
+    // The key of the row an Edit chose: its save writes that row.
+    qint64 m_editKey = 0;
 
     DataGrid *m_grid;
     QPushButton *m_nameHeader, *m_codeHeader;

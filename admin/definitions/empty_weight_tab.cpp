@@ -26,9 +26,8 @@ const QString kWholeList = QStringLiteral("select * from QrFixWeight  order by i
 const QString kPlateSelection = QStringLiteral("select * from QrFixWeight  where PelakID=");
 const QString kKey = QStringLiteral("id");
 
-// The rows the whole list shows before the row of a key: it is in key order.
-QString rowsBefore(qint64 key) {
-    return QStringLiteral("select count(*) from QrFixWeight where id < ") + QString::number(key);
+QString duplicatePlateText() {
+    return QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده نماييد");
 }
 } // namespace
 
@@ -225,20 +224,42 @@ void EmptyWeightTab::onSave() {
             if (!rs.isEmpty()) {
                 // The list stays on the stored row of that plate until a
                 // Save or a Cancel shows the whole list again.
-                seam::message(
-                    parent,
-                    QStringLiteral("پلاك وارد شده تكراري است جهت تغيير وزن خالي از دكمه اصلاح وزن استفاده "
-                                   "نماييد"),
-                    define::title(), seam::Icon::Critical);
+                seam::message(parent, duplicatePlateText(), define::title(), seam::Icon::Critical);
                 return;
             }
             rs.addNew();
-        } else if (!moveToKey(*m_source, kKey, m_editKey, rowsBefore(m_editKey))) {
+        } else {
             // The row being edited, found by its key: after a failed write
             // the list is read again, and rows that another program added or
             // deleted meanwhile may have moved it.
-            throw DataError(QStringLiteral("the row being edited is no longer stored"),
-                            DataError::Cause::RowGone);
+            if (!moveToKey(*m_source, kKey, m_editKey))
+                throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                                DataError::Cause::RowGone);
+            // One row per plate holds for a changed plate too: with a second
+            // row of the same plate the weighing form would offer the older
+            // weight. The row may keep its own plate. Unlike a new row's
+            // refusal, the list stays as it is, the edited row in it. A row
+            // deleted meanwhile is told as such, whoever holds its plate now.
+            bool stored = false, plateTaken = false;
+            {
+                Database::Statement st(
+                    m_source->database(),
+                    QStringLiteral("select exists(select 1 from QrFixWeight where id = ?2), "
+                                   "exists(select 1 from QrFixWeight where PelakID = ?1 "
+                                   "and id <> ?2)"));
+                st.bindAll({pelak, m_editKey});
+                if (st.step()) {
+                    stored = st.column(0).toLongLong() != 0;
+                    plateTaken = st.column(1).toLongLong() != 0;
+                }
+            }
+            if (!stored)
+                throw DataError(QStringLiteral("the row being edited is no longer stored"),
+                                DataError::Cause::RowGone);
+            if (plateTaken) {
+                seam::message(parent, duplicatePlateText(), define::title(), seam::Icon::Critical);
+                return;
+            }
         }
         rs.setField(QStringLiteral("PelakID"), pelak);
         rs.setField(QStringLiteral("EmptyWeight"), weight);
@@ -268,7 +289,7 @@ void EmptyWeightTab::onSave() {
         // The list stands on the row just saved, an edited one too: that is
         // the row the grid shows chosen and the next Edit changes.
         show(kWholeList);
-        moveToKey(*m_source, kKey, key, rowsBefore(key));
+        moveToKey(*m_source, kKey, key);
     } catch (const DataError &) {
         define::showDataFailure(parent);
     }
