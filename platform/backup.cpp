@@ -1,14 +1,19 @@
 // The backup of a data file: a whole copy of one moment, made beside the
 // target under a name of its own and renamed once complete.
 
+#include "platform/backup.h"
+
 #include "platform/database.h"
 #include "platform/keyed_handle.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -16,14 +21,34 @@
 #endif
 
 namespace {
-// The copies of backups under way, noted beside the data file until each has
-// its name: a backup killed meanwhile leaves its copy in the folder chosen,
-// and the next backup removes it, wherever it was.
-QString backupsUnderWay(const QString &dataFile) { return dataFile + QStringLiteral(".backups"); }
-
-// What the name of a copy carries after the target's name.
+// What the name of a copy carries after the target's name, and then digits.
 const QLatin1String kCopyMark(".part-");
 
+// True for a name of the form the backup gives its copies: an absolute path
+// whose file name is a target's name, the mark and digits only, naming a
+// plain file or nothing. Anything else a list may name (a damaged or a
+// crafted one: a folder, "x.part-2.docx", "x.part-final", a link) is not
+// a copy of ours.
+bool isCopyName(const QString &path) {
+    static const QRegularExpression form(QStringLiteral("^.+\\.part-[0-9]+$"));
+    const QFileInfo f(path);
+    if (!QDir::isAbsolutePath(path) || !form.match(f.fileName()).hasMatch())
+        return false;
+    return !f.isSymLink() && (f.isFile() || !f.exists());
+}
+
+// Removes a file of that name when it is a plain file (not a folder, not a
+// link).
+void removePlainFile(const QString &path) {
+    const QFileInfo f(path);
+    if (f.isFile() && !f.isSymLink())
+        QFile::remove(path);
+}
+
+// Removes the copies a list names that their backups left behind, then the
+// list. Called only while holding the backup's lock: no backup of the data
+// file is under way then, so every copy the list still names was left by one
+// that was killed.
 void removeCopiesLeftBehind(const QString &notes) {
     QFile f(notes);
     if (!f.open(QIODevice::ReadOnly))
@@ -31,12 +56,11 @@ void removeCopiesLeftBehind(const QString &notes) {
     const QList<QByteArray> copies = f.readAll().split('\n');
     f.close();
     for (const QByteArray &line : copies) {
-        // Only a copy named as a backup names its copies.
         const QString copy = QString::fromUtf8(line).trimmed();
-        if (!QFileInfo(copy).fileName().contains(kCopyMark))
+        if (!isCopyName(copy))
             continue;
-        QFile::remove(copy);
-        QFile::remove(copy + QStringLiteral("-journal"));
+        removePlainFile(copy);
+        removePlainFile(copy + QStringLiteral("-journal"));
     }
     QFile::remove(notes);
 }
@@ -52,17 +76,40 @@ QString unusedCopyName(const QFileInfo &target) {
 }
 } // namespace
 
+namespace backup {
+int waitForOtherMs = 5000;
+
+QString copiesUnderWay(const QString &dataFile) { return dataFile + QStringLiteral(".backups"); }
+
+QString lockName(const QString &dataFile) { return dataFile + QStringLiteral(".backup-lock"); }
+} // namespace backup
+
 void Database::backupTo(const QString &file) {
     const QFileInfo target(file);
-    const QString notes = backupsUnderWay(m_file);
-    removeCopiesLeftBehind(notes);
+    // One backup of a data file at a time, whichever program takes it: the
+    // copies that the list names are removed only while no other backup is
+    // under way, so a copy still being written is never among them. The
+    // lock goes with the process that holds it: a backup killed meanwhile
+    // holds up no later one (one killed on another computer sharing the
+    // folder, once its lock is old). The system's own lock on the file keeps
+    // a backup still running from ever losing it, however long it takes.
+    QLockFile lock(backup::lockName(m_file));
+    lock.setStaleLockTime(10 * 60 * 1000);
+    const bool locked = lock.tryLock(backup::waitForOtherMs);
+    if (!locked && lock.error() == QLockFile::LockFailedError)
+        throw BackupUnderWay(QStringLiteral("backup: another backup of %1 is under way").arg(m_file));
+    // A lock that cannot be made (a data folder that may not be written):
+    // the backup goes on without the list, and so removes nothing.
+    const QString notes = locked ? backup::copiesUnderWay(m_file) : QString();
+    if (locked)
+        removeCopiesLeftBehind(notes);
     if (target.exists())
         throw DataError(QStringLiteral("backup: %1 exists already").arg(file));
     // Made under a name of its own beside the target and renamed once
     // whole: a backup file is either complete or not there at all. Its name
     // is noted before the file is made.
     const QString tempName = unusedCopyName(target);
-    {
+    if (locked) {
         QFile note(notes);
         if (note.open(QIODevice::WriteOnly | QIODevice::Append))
             note.write(tempName.toUtf8() + '\n');
@@ -75,7 +122,8 @@ void Database::backupTo(const QString &file) {
                 QFile::remove(temp);
                 QFile::remove(temp + QStringLiteral("-journal"));
             }
-            QFile::remove(notes);
+            if (!notes.isEmpty())
+                QFile::remove(notes);
         }
     } cleanup{tempName, notes};
     {
