@@ -213,6 +213,15 @@ int backupOnce(const QString &folder, const QString &target, bool paused) {
     }
 }
 
+// A backup's wait for another one, set for a test's length.
+struct WaitForOtherBackup {
+    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
+    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
+    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
+    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
+    int old;
+};
+
 // What the saver said before it died.
 struct Said {
     QSet<qint64> added, completed;
@@ -594,7 +603,7 @@ void TestDurability::backupUnderWayIsNeverRemoved() {
     const QStringList underWay = into.entryList({QStringLiteral("first.BDB.part-*")}, QDir::Files);
     QCOMPARE(underWay.filter(QRegularExpression(QStringLiteral("^first\\.BDB\\.part-\\d+$"))).size(), 1);
 
-    const int wait = std::exchange(backup::waitForOtherMs, 0);
+    const WaitForOtherBackup noWait(0);
     const QString second = into.filePath(QStringLiteral("second.BDB"));
     QVERIFY_THROWS_EXCEPTION(BackupUnderWay, Database::open(f.connStr())->backupTo(second));
     QVERIFY(!QFile::exists(second));
@@ -604,7 +613,6 @@ void TestDurability::backupUnderWayIsNeverRemoved() {
     QCOMPARE(paused.finished(20000), 0);
     QCOMPARE(paused.output(), QByteArray("p\nb\n"));
     Database::open(f.connStr())->backupTo(second);
-    backup::waitForOtherMs = wait;
     QCOMPARE(into.entryList(QDir::Files | QDir::Hidden), (QStringList{"first.BDB", "second.BDB"}));
     for (const QString &name : {first, second}) {
         auto copy = Database::openFile(name, testDatabasePassword(), false);

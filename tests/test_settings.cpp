@@ -165,6 +165,15 @@ private:
     bool m_mounted = false;
 };
 
+// A backup's wait for another one, set for a test's length.
+struct WaitForOtherBackup {
+    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
+    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
+    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
+    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
+    int old;
+};
+
 // Closed by the window itself: hidden, and gone once deferred deletes ran.
 bool closedAndGone(QPointer<FrmSetting> &w) {
     if (w && w->isVisible())
@@ -813,7 +822,7 @@ private slots:
     void backupWhileAnotherIsUnderWaySaysSo() {
         QLockFile other(backup::lockName(folder().file(QStringLiteral("Data/db.mdb"))));
         QVERIFY(other.tryLock(0));
-        const int wait = std::exchange(backup::waitForOtherMs, 0);
+        const WaitForOtherBackup noWait(0);
         FrmSetting *w = open();
         const QString target = folder().file(QStringLiteral("copy.BDB"));
         seam::testing::clear();
@@ -834,7 +843,6 @@ private slots:
         seam::testing::clear();
         seam::testing::fileName(target);
         child<QPushButton>(w, "Cmd_RunBackup")->click();
-        backup::waitForOtherMs = wait;
         QVERIFY(seam::testing::shown().isEmpty());
         QVERIFY(w->progressRunning());
         QCOMPARE(digest(target).isEmpty(), false);
