@@ -10,6 +10,11 @@ QString existsText() {
     return QStringLiteral("فايل هم نامي در مسير مشخص شده شما وجود دارد لطفا نام فايل را تغيير دهيد");
 }
 
+QString backupUnderWayText() {
+    return QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . پشتيبان گيري ديگري از بانک اطلاعات در حال انجام "
+                          "است . لطفا پس از پايان آن دوباره سعي کنيد");
+}
+
 QString notWrittenText(DataError::Cause cause) {
     const QString head = QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . ");
     switch (cause) {

@@ -13,6 +13,9 @@ namespace copyFailure {
 
 // The warning of an existing file of that name.
 QString existsText();
+// The warning of a backup refused while another backup of the same data
+// file (by this program or another one on the folder) is still under way.
+QString backupUnderWayText();
 // The warning of a file that could not be written, with its cause.
 QString notWrittenText(DataError::Cause cause);
 // Shows the fitting warning for a copy to target that failed with cause.

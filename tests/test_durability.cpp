@@ -5,8 +5,11 @@
 // saves receipts through a data control (AddNew / Update on TblMain, then the
 // completion of each) and prints each id once its save has returned. The test
 // kills it with SIGKILL at random moments and checks the data file after each
-// kill.
+// kill. Started with --backup-once it takes one backup, and with
+// --backup-paused it stops itself while its copy is being written, until
+// the test lets it go on.
 
+#include "platform/backup.h"
 #include "platform/data_control.h"
 #include "platform/database.h"
 #include "tests/support/fixture.h"
@@ -22,14 +25,21 @@
 #include <QSet>
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
 
 const char *const kSaveLoop = "--save-loop";
 const char *const kBackupLoop = "--backup-loop";
+const char *const kBackupOnce = "--backup-once";
+const char *const kBackupPaused = "--backup-paused";
 constexpr double kPlateBase = 1000000;
 
 // A receipt of the loop: its fields follow from one number, so that a row
@@ -111,6 +121,107 @@ int backupLoop(const QString &folder, const QString &into) {
     }
 }
 
+// A file layer under the engine that stops the process (SIGSTOP) at the
+// first write to a backup's copy, after saying "p": the test holds a backup
+// in the middle of its copy for as long as it likes.
+class StopAtCopy {
+public:
+    StopAtCopy() {
+        s_real = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_real;
+        s_vfs.zName = "stop-at-copy";
+        s_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        s_vfs.xOpen = open;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file *real;
+        bool copy;
+    };
+    static sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
+    static const sqlite3_io_methods *m(sqlite3_file *f) { return real(f)->pMethods; }
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags) {
+        File *p = reinterpret_cast<File *>(file);
+        p->real = reinterpret_cast<sqlite3_file *>(p + 1);
+        p->copy = name && std::strstr(name, ".part-") && !std::strstr(name, "-journal");
+        std::memset(p->real, 0, size_t(s_real->szOsFile));
+        const int rc = s_real->xOpen(s_real, name, p->real, flags, outFlags);
+        p->base.pMethods = p->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int write(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+        if (reinterpret_cast<File *>(f)->copy && !s_stopped) {
+            s_stopped = true;
+            say("p");
+            ::raise(SIGSTOP);
+        }
+        return m(f)->xWrite(real(f), b, n, o);
+    }
+    static int close(sqlite3_file *f) {
+        const int rc = m(f)->xClose(real(f));
+        f->pMethods = nullptr;
+        return rc;
+    }
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline bool s_stopped = false;
+    static inline const sqlite3_io_methods s_methods = {
+        3,
+        close,
+        [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return m(f)->xRead(real(f), b, n, o); },
+        write,
+        [](sqlite3_file *f, sqlite3_int64 size) { return m(f)->xTruncate(real(f), size); },
+        [](sqlite3_file *f, int flags) { return m(f)->xSync(real(f), flags); },
+        [](sqlite3_file *f, sqlite3_int64 *size) { return m(f)->xFileSize(real(f), size); },
+        [](sqlite3_file *f, int level) { return m(f)->xLock(real(f), level); },
+        [](sqlite3_file *f, int level) { return m(f)->xUnlock(real(f), level); },
+        [](sqlite3_file *f, int *out) { return m(f)->xCheckReservedLock(real(f), out); },
+        [](sqlite3_file *f, int op, void *arg) { return m(f)->xFileControl(real(f), op, arg); },
+        [](sqlite3_file *f) { return m(f)->xSectorSize(real(f)); },
+        [](sqlite3_file *f) { return m(f)->xDeviceCharacteristics(real(f)); },
+        [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
+            return m(f)->xShmMap(real(f), page, size, extend, out);
+        },
+        [](sqlite3_file *f, int offset, int n, int flags) {
+            return m(f)->xShmLock(real(f), offset, n, flags);
+        },
+        [](sqlite3_file *f) { m(f)->xShmBarrier(real(f)); },
+        [](sqlite3_file *f, int deleteFlag) { return m(f)->xShmUnmap(real(f), deleteFlag); },
+        [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) { return m(f)->xFetch(real(f), o, n, out); },
+        [](sqlite3_file *f, sqlite3_int64 o, void *p) { return m(f)->xUnfetch(real(f), o, p); },
+    };
+};
+
+// The third child: one backup of the data file to target, "b" once it
+// returned; with paused, it stops in the middle of its copy first.
+int backupOnce(const QString &folder, const QString &target, bool paused) {
+    std::optional<StopAtCopy> stop;
+    if (paused)
+        stop.emplace();
+    try {
+        auto db = Database::open(makeConnectionString(QDir(folder).filePath(QStringLiteral("Data/db.mdb")),
+                                                      testDatabasePassword()));
+        db->backupTo(target);
+        say("b");
+        return 0;
+    } catch (const DataError &e) {
+        std::fprintf(stderr, "backup: %s\n", e.what());
+        return 1;
+    }
+}
+
+// A backup's wait for another one, set for a test's length.
+struct WaitForOtherBackup {
+    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
+    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
+    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
+    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
+    int old;
+};
+
 // What the saver said before it died.
 struct Said {
     QSet<qint64> added, completed;
@@ -180,6 +291,14 @@ public:
         m_process.start();
     }
     ~Saver() { kill(); }
+    qint64 pid() const { return m_process.processId(); }
+    // Waits until the child ended by itself; its exit code, -1 if it did not.
+    int finished(int ms) {
+        if (!m_process.waitForFinished(ms) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        m_output += m_process.readAllStandardOutput();
+        return m_process.exitCode();
+    }
     bool started() { return m_process.waitForStarted(10000); }
     // Waits until the saver has said at least n lines (or died, or time ran out).
     void waitForLines(int n, int ms) {
@@ -215,6 +334,10 @@ private slots:
     void backupWhileSavingIsWholeAndConsistent();
     void backupNeverOverwrites();
     void killedBackupLeavesNothingALaterOneKeeps();
+    void leftoverListRemovesOnlyBackupCopies_data();
+    void leftoverListRemovesOnlyBackupCopies();
+    void backupUnderWayIsNeverRemoved();
+    void twoBackupsStartedTogetherBothEndWhole();
 };
 
 void TestDurability::killedSaverLosesNoSavedReceipt() {
@@ -403,6 +526,130 @@ void TestDurability::killedBackupLeavesNothingALaterOneKeeps() {
     Database::closeAll();
 }
 
+// The list of copies under way names files by their paths. Only a copy of
+// the exact form a backup gives its copies ("<target>.part-<digits>") is
+// removed, with its "-journal"; any other name a damaged or crafted list
+// holds stays, whatever it looks like.
+void TestDurability::leftoverListRemovesOnlyBackupCopies_data() {
+    QTest::addColumn<QString>("name");   // in the backups' folder
+    QTest::addColumn<bool>("folder");    // a folder of that name, not a file
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("plain file") << "report.docx" << false << false;
+    QTest::newRow("mark inside the name") << "report.part-2.docx" << false << false;
+    QTest::newRow("no digits after the mark") << "x.part-final" << false << false;
+    QTest::newRow("digits and more") << "x.part-12a" << false << false;
+    QTest::newRow("mark only") << ".part-3" << false << false;
+    QTest::newRow("folder of a copy's form") << "x.BDB.part-3" << true << false;
+    QTest::newRow("copy left by a killed backup") << "old.BDB.part-482913" << false << true;
+}
+
+void TestDurability::leftoverListRemovesOnlyBackupCopies() {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, removed);
+    TestFolder f;
+    const QDir into(f.file(QStringLiteral("backups")));
+    QVERIFY(QDir().mkpath(into.path()));
+    const QString listed = into.filePath(name);
+    const QString journal = listed + QStringLiteral("-journal");
+    if (folder) {
+        QVERIFY(QDir().mkpath(listed));
+        QFile inside(QDir(listed).filePath(QStringLiteral("keep.txt")));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+    } else {
+        QFile file(listed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a copy");
+    }
+    {
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        QFile note(backup::copiesUnderWay(f.file(QStringLiteral("Data/db.mdb"))));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(listed.toUtf8() + '\n');
+    }
+    const QString taken = into.filePath(QStringLiteral("taken.BDB"));
+    Database::open(f.connStr())->backupTo(taken);
+    QCOMPARE(QFileInfo::exists(listed), !removed);
+    QCOMPARE(QFileInfo::exists(journal), !removed);
+    if (folder)
+        QVERIFY(QFileInfo::exists(QDir(listed).filePath(QStringLiteral("keep.txt"))));
+    QVERIFY(!QFile::exists(backup::copiesUnderWay(f.file(QStringLiteral("Data/db.mdb")))));
+    QVERIFY(!QFile::exists(backup::lockName(f.file(QStringLiteral("Data/db.mdb")))));
+    auto copy = Database::openFile(taken, testDatabasePassword(), false);
+    QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    copy.reset();
+    Database::closeAll();
+}
+
+// Another program backs the same data file up while a backup is in the
+// middle of its copy: the later one does not touch the copy under way; it
+// says that a backup is under way, and the first one ends whole.
+void TestDurability::backupUnderWayIsNeverRemoved() {
+    TestFolder f;
+    for (int i = 0; i < 50; ++i)
+        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw) "
+                              "VALUES (14030101, ?, 1, 1, ?)"),
+               {1000 + i, i});
+    Database::closeAll();
+    const QDir into(f.file(QStringLiteral("backups")));
+    QVERIFY(QDir().mkpath(into.path()));
+    const QString first = into.filePath(QStringLiteral("first.BDB"));
+    Saver paused(QStringList{QLatin1String(kBackupPaused), f.path(), first});
+    QVERIFY(paused.started());
+    paused.waitForLines(1, 20000);
+    QCOMPARE(paused.output(), QByteArray("p\n"));
+    // The copy under way (and the journal of its writing).
+    const QStringList underWay = into.entryList({QStringLiteral("first.BDB.part-*")}, QDir::Files);
+    QCOMPARE(underWay.filter(QRegularExpression(QStringLiteral("^first\\.BDB\\.part-\\d+$"))).size(), 1);
+
+    const WaitForOtherBackup noWait(0);
+    const QString second = into.filePath(QStringLiteral("second.BDB"));
+    QVERIFY_THROWS_EXCEPTION(BackupUnderWay, Database::open(f.connStr())->backupTo(second));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(into.entryList({QStringLiteral("first.BDB.part-*")}, QDir::Files), underWay);
+
+    QCOMPARE(::kill(pid_t(paused.pid()), SIGCONT), 0);
+    QCOMPARE(paused.finished(20000), 0);
+    QCOMPARE(paused.output(), QByteArray("p\nb\n"));
+    Database::open(f.connStr())->backupTo(second);
+    QCOMPARE(into.entryList(QDir::Files | QDir::Hidden), (QStringList{"first.BDB", "second.BDB"}));
+    for (const QString &name : {first, second}) {
+        auto copy = Database::openFile(name, testDatabasePassword(), false);
+        QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 50);
+    }
+    Database::closeAll();
+}
+
+// Two programs on one data folder back it up at the same moment: the later
+// waits for the earlier, and both backups end whole.
+void TestDurability::twoBackupsStartedTogetherBothEndWhole() {
+    TestFolder f;
+    for (int i = 0; i < 2000; ++i)
+        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw) "
+                              "VALUES (14030101, ?, 1, 1, ?)"),
+               {1000 + i, i});
+    Database::closeAll();
+    const QDir into(f.file(QStringLiteral("backups")));
+    QVERIFY(QDir().mkpath(into.path()));
+    for (int round = 0; round < 5; ++round) {
+        const QString a = into.filePath(QStringLiteral("a%1.BDB").arg(round));
+        const QString b = into.filePath(QStringLiteral("b%1.BDB").arg(round));
+        Saver one(QStringList{QLatin1String(kBackupOnce), f.path(), a});
+        Saver two(QStringList{QLatin1String(kBackupOnce), f.path(), b});
+        QCOMPARE(one.finished(30000), 0);
+        QCOMPARE(two.finished(30000), 0);
+        for (const QString &name : {a, b}) {
+            auto copy = Database::openFile(name, testDatabasePassword(), false);
+            QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM TblMain")).toInt(), 2000);
+        }
+    }
+    QCOMPARE(into.entryList(QDir::Files | QDir::Hidden).size(), 10);
+    Database::closeAll();
+}
+
 int main(int argc, char **argv) {
     if (argc == 3 && qstrcmp(argv[1], kSaveLoop) == 0) {
         QCoreApplication app(argc, argv);
@@ -411,6 +658,11 @@ int main(int argc, char **argv) {
     if (argc == 4 && qstrcmp(argv[1], kBackupLoop) == 0) {
         QCoreApplication app(argc, argv);
         return backupLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 4 && (qstrcmp(argv[1], kBackupOnce) == 0 || qstrcmp(argv[1], kBackupPaused) == 0)) {
+        QCoreApplication app(argc, argv);
+        return backupOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          qstrcmp(argv[1], kBackupPaused) == 0);
     }
     QApplication app(argc, argv);
     TestDurability t;

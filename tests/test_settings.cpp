@@ -4,6 +4,7 @@
 
 #include "admin/admin_windows.h"
 #include "admin/settings/frm_setting.h"
+#include "platform/backup.h"
 #include "platform/data_combo.h"
 #include "platform/data_control.h"
 #include "platform/data_grid.h"
@@ -18,11 +19,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStorageInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -33,7 +37,9 @@
 #include <QtTest>
 
 #include <optional>
+#include <utility>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -124,6 +130,49 @@ QString backupOfThreeThenFive(TestFolder &f) {
     addReceipts(f, 2);
     return backup;
 }
+
+// A disk of its own, small enough to be filled, mounted on a temporary
+// folder for the object's life (a memory file system: needs the right to
+// mount, which the tests' machine gives).
+class SmallDisk {
+public:
+    SmallDisk() {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=16m") == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    qint64 room() const { return QStorageInfo(m_dir.path()).bytesAvailable(); }
+    // Takes all the room but `left` bytes, with a file of its own.
+    bool fill(qint64 left) {
+        QFile filler(QDir(m_dir.path()).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        const QByteArray block(4096, '\0');
+        while (room() - left >= block.size())
+            if (filler.write(block) != block.size() || !filler.flush())
+                return false;
+        return room() >= left && room() - left < block.size();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// A backup's wait for another one, set for a test's length.
+struct WaitForOtherBackup {
+    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
+    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
+    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
+    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
+    int old;
+};
 
 // Closed by the window itself: hidden, and gone once deferred deletes ran.
 bool closedAndGone(QPointer<FrmSetting> &w) {
@@ -767,6 +816,40 @@ private slots:
         QVERIFY(!w->progressRunning());
     }
 
+    // Another program on the same data folder is taking a backup: this one
+    // says so once it has waited, writes nothing, and goes through once the
+    // other has ended.
+    void backupWhileAnotherIsUnderWaySaysSo() {
+        QLockFile other(backup::lockName(folder().file(QStringLiteral("Data/db.mdb"))));
+        QVERIFY(other.tryLock(0));
+        const WaitForOtherBackup noWait(0);
+        FrmSetting *w = open();
+        const QString target = folder().file(QStringLiteral("copy.BDB"));
+        seam::testing::clear();
+        seam::testing::fileName(target);
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown()[0].text,
+                 QStringLiteral("فايل در مسير مشخص شده ذخيره نشد . پشتيبان گيري ديگري از بانک اطلاعات در حال "
+                                "انجام است . لطفا پس از پايان آن دوباره سعي کنيد"));
+        QCOMPARE(seam::testing::shown()[0].title, QStringLiteral("هشدار"));
+        QCOMPARE(seam::testing::shown()[0].icon, seam::Icon::Critical);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(QDir(folder().path()).entryList({QStringLiteral("copy.BDB*")}).isEmpty());
+        QVERIFY(w->isEnabled());
+        QVERIFY(!w->progressRunning());
+
+        other.unlock();
+        seam::testing::clear();
+        seam::testing::fileName(target);
+        child<QPushButton>(w, "Cmd_RunBackup")->click();
+        QVERIFY(seam::testing::shown().isEmpty());
+        QVERIFY(w->progressRunning());
+        QCOMPARE(digest(target).isEmpty(), false);
+        auto copy = Database::openFile(target, testDatabasePassword(), false);
+        QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
     void backupCancelledChangesNothing() {
         FrmSetting *w = open();
         child<QPushButton>(w, "Cmd_RunBackup")->click(); // no file name queued: cancelled
@@ -1025,6 +1108,60 @@ private slots:
         QVERIFY(w->isEnabled());
         QCOMPARE(receipts(folder()), 5);
         QVERIFY(!QFile::exists(folder().file(QStringLiteral("Data/db.mdb.restore"))));
+    }
+
+    // The data folder's disk has room for only part of the copy, or for the
+    // copy but not for its check: either way the operator is told that the
+    // disk is full (not that the backup is no backup), and nothing changed.
+    void restoreShortOfRoomSaysTheDiskIsFull_data() {
+        QTest::addColumn<bool>("roomForTheCopy");
+        QTest::newRow("room runs out at the copy") << false;
+        QTest::newRow("room runs out at the check") << true;
+    }
+    void restoreShortOfRoomSaysTheDiskIsFull() {
+        QFETCH(bool, roomForTheCopy);
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("no right to mount a small disk here");
+        // The program folder on the small disk, the backup elsewhere.
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        m_folder.reset();
+        m_folder = std::make_unique<TestFolder>();
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+        QVERIFY(m_folder->path().startsWith(disk.path()));
+        loginAdmin();
+        QTemporaryDir elsewhere;
+        addReceipts(folder(), 3);
+        const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("b.BDB"));
+        Database::open(folder().connStr())->backupTo(backup);
+        addReceipts(folder(), 2);
+        FrmSetting *w = open();
+        // Every connection closed: the data file's log written back and
+        // gone, so the room left is the room the restore finds.
+        Database::closeAll();
+        const QByteArray before = digest(folder().file(QStringLiteral("Data/db.mdb")));
+        const QStringList files = QDir(folder().file(QStringLiteral("Data"))).entryList(QDir::Files);
+        const qint64 size = QFileInfo(backup).size();
+        QVERIFY(disk.fill(roomForTheCopy ? size : size / 2));
+
+        seam::testing::clear();
+        seam::testing::fileName(backup);
+        seam::testing::answer(true);
+        child<QPushButton>(w, "Cmd_RunRestore")->click();
+        QCOMPARE(seam::testing::shown().size(), 2);
+        QCOMPARE(seam::testing::shown()[1].text, kRestoreDiskFull);
+        QCOMPARE(seam::testing::shown()[1].title, QStringLiteral("خطا"));
+        QVERIFY(w->isEnabled());
+        QVERIFY(!w->progressRunning());
+        Database::closeAll();
+        QCOMPARE(digest(folder().file(QStringLiteral("Data/db.mdb"))), before);
+        QCOMPARE(QDir(folder().file(QStringLiteral("Data"))).entryList(QDir::Files), files);
+        delete m_window;
+        m_folder.reset();
     }
 
     void restorePutsTheBackupInPlace() {

@@ -13,6 +13,11 @@
 #include <system_error>
 
 namespace {
+// The room the check of a copy needs beside it, at most: the index of the
+// engine's log (32 KiB), the log and a journal of a page or two, with a
+// margin.
+constexpr qint64 kRoomForTheCheck = 1 << 20;
+
 void removeWithCompanions(const QString &file) {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
@@ -74,7 +79,19 @@ bool restoreDataFile(const QString &backup, const QString &dataFile, const QStri
         Database::closeFile(dataFile);
         removeWithCompanions(temp);
         copyWhole(backup, temp);
-        checkDataFile(temp, password);
+        try {
+            checkDataFile(temp, password);
+        } catch (const DataError &e) {
+            // The check writes beside the copy too (the index of its log):
+            // on a disk that the copy has filled, the engine fails it as it
+            // fails a file that is no data file. The room left, looked at
+            // while the copy is still there, tells which it was.
+            const QStorageInfo disk(QFileInfo(temp).absolutePath());
+            if (e.cause() == DataError::Cause::Other && disk.isValid() && disk.bytesAvailable() >= 0 &&
+                disk.bytesAvailable() < kRoomForTheCheck)
+                throw DataError(e.message(), DataError::Cause::DiskFull);
+            throw;
+        }
         // The check's connection is closed; its log went with it.
         for (const char *suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(temp + QLatin1String(suffix));

@@ -5,6 +5,7 @@
 #include "admin/settings/data_file_restore.h"
 #include "admin/settings/frm_setting.h"
 #include "admin/settings/setting_common.h"
+#include "platform/backup.h"
 #include "platform/database.h"
 #include "platform/program_folder.h"
 #include "platform/seams.h"
@@ -65,6 +66,12 @@ void FrmSetting::onRunBackup() {
     // copy of the data file, also of what its log has not yet written back.
     try {
         Database::open(shared().ConnStr)->backupTo(target);
+    } catch (const BackupUnderWay &) {
+        // Another backup of the data file (of another program on the same
+        // folder) did not end within a short wait.
+        seam::message(this, copyFailure::backupUnderWayText(), QStringLiteral("هشدار"), seam::Icon::Critical);
+        setEnabled(true);
+        return;
     } catch (const DataError &e) {
         // An existing name, or why the file could not be written.
         copyFailure::show(this, target, e.cause());
