@@ -436,6 +436,20 @@ void FrmNew::setListText(Item item, const QString &text) {
     onListChanged(item);
 }
 
+bool FrmNew::chooseRow(Item item, qint64 key, const QString &name) {
+    DataCombo *list = m_items[item].list;
+    // A list that does not hold the row under the name just looked up was
+    // read before another program added or renamed rows: read again (its
+    // rows are read only when the file has changed since).
+    if (!list->chooseKey(key, name)) {
+        refreshRows(item);
+        if (!list->chooseKey(key))
+            return false;
+    }
+    onListChanged(item);
+    return true;
+}
+
 void FrmNew::onListChanged(Item item) {
     const ItemRow &r = m_items[item];
     double v = 0;
@@ -472,7 +486,6 @@ bool FrmNew::onCodeEnter(Item item) {
     if (r.code->text().isEmpty())
         return false;
     const qint64 code = codeNumber(r.code->text());
-    QString name;
     bool found = false;
     if (code >= 0) {
         try {
@@ -480,9 +493,16 @@ bool FrmNew::onCodeEnter(Item item) {
                                     QStringLiteral(" where ") + QLatin1String(r.codeColumn) +
                                     QStringLiteral(" = ") + QString::number(code));
             Adodc5->refresh();
-            found = !Adodc5->recordset().isEmpty();
-            if (found)
-                name = fieldText(Adodc5->recordset().field(QLatin1String(r.nameColumn)));
+            Recordset &rs = Adodc5->recordset();
+            // The row of the code is chosen by its key, not by its name:
+            // another row may carry the same name, and the list may hold
+            // names from before another program changed them. A row deleted
+            // meanwhile is a code that no row carries.
+            if (!rs.isEmpty()) {
+                const std::optional<qint64> key = storedInt64(rs.field(QLatin1String(r.idColumn)));
+                const QString name = fieldText(rs.field(QLatin1String(r.nameColumn)));
+                found = key && chooseRow(item, *key, name);
+            }
         } catch (const DataError &) {
             showDataError();
             return true;
@@ -497,7 +517,6 @@ bool FrmNew::onCodeEnter(Item item) {
         r.code->setFocus();
         return true;
     }
-    setListText(item, name);
     if (item + 1 < ItemCount) {
         m_items[item + 1].code->setFocus();
     } else {

@@ -89,6 +89,9 @@ private:
     void fillFromReceipt();
     QString nameById(Item item, const QVariant &id);
     void setListText(Item item, const QString &text);
+    // Chooses the row of `key` in the item's list, by that key; false when
+    // the list, read again if need be, does not hold it.
+    bool chooseRow(Item item, qint64 key, const QString &name);
     void refreshRows(Item item);
     void setPanelColour(const QColor &colour);
     void showDataError();
