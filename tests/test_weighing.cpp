@@ -73,6 +73,8 @@ private slots:
     void listChoice();
     void codeChoosesItsRow_data();
     void codeChoosesItsRow();
+    void choiceKeptByKey_data();
+    void choiceKeptByKey();
     void listClickRereadsRows();
     void pickListsReadOncePerChange();
     void openMasterData_data();
@@ -695,6 +697,74 @@ void TestWeighing::codeChoosesItsRow() {
     if (l.item == FrmNew::Khodrotype)
         QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Tarefe FROM TblMain WHERE id = ?"), {receipt}).toDouble(),
                  12000.0);
+}
+
+void TestWeighing::choiceKeptByKey_data() {
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"code, then a click in the list", "code, then a click after another program wrote",
+                            "origin code, then a destination added meanwhile",
+                            "handed over from the master-data form", "open receipt of the plate"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+void TestWeighing::choiceKeptByKey() {
+    // Rows 11 and 12 of one name (goods, or places for the origin); row 12
+    // is chosen one way or another and stays chosen through what follows,
+    // up to the stored receipt.
+    QFETCH(QString, way);
+    const bool places = way.startsWith(QLatin1String("origin"));
+    const CodedList &l = kCodedLists[places ? FrmNew::Mabda : FrmNew::Kala];
+    const QString twin = QStringLiteral("رضا قاسمی");
+    auto own = Database::open(m_folder->connStr());
+    addCodedRow(*own, l, 11, twin, 61);
+    const bool handedOver = way.startsWith(QLatin1String("handed"));
+    if (!handedOver)
+        addCodedRow(*own, l, 12, twin, 62);
+    if (way.startsWith(QLatin1String("open receipt"))) {
+        Ids ids = m_ids;
+        ids.kala = 12;
+        addReceipt(*m_folder, ids, Receipt());
+    }
+
+    Form form;
+    form.lookUp();
+    auto typeCode = [&form](const CodedList &list, const char *code) {
+        form.box(QLatin1String(list.codeBox))->setText(QLatin1String(code));
+        QVERIFY(form->onCodeEnter(list.item));
+    };
+    auto other = [this] {
+        return Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+    };
+    if (way.startsWith(QLatin1String("code"))) {
+        typeCode(l, "62");
+        if (way.contains(QLatin1String("another program")))
+            addCodedRow(*other(), kCodedLists[FrmNew::Moshtari], 40, QStringLiteral("حمید"), 40);
+        QTest::mouseClick(form.list(QLatin1String(l.list))->lineEdit(), Qt::LeftButton);
+    } else if (places) {
+        typeCode(l, "62");
+        addCodedRow(*other(), l, 13, QStringLiteral("حمید"), 63);
+        typeCode(kCodedLists[FrmNew::Maghsad], "63");
+        QCOMPARE(form->SelMaghsadId, 13);
+    } else if (handedOver) {
+        // Saved in the master-data form while the weighing form is open.
+        addCodedRow(*own, l, 12, twin, 62);
+        shared().NewKalaID = 12;
+        form->onTimer1();
+    }
+    QCOMPARE(form.list(QLatin1String(l.list))->text(), twin);
+    QCOMPARE(chosenId(*form.get(), l.item), 12);
+
+    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
+    form->keep1W();
+    form->onSave();
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
+    const qint64 receipt = m_folder->scalar(QStringLiteral("SELECT max(id) FROM TblMain")).toLongLong();
+    QCOMPARE(m_folder
+                 ->scalar(QStringLiteral("SELECT %1 FROM TblMain WHERE id = ?").arg(QLatin1String(l.receiptColumn)),
+                          {receipt})
+                 .toLongLong(),
+             12);
 }
 
 void TestWeighing::listClickRereadsRows() {

@@ -395,7 +395,7 @@ void FrmNew::fillFromReceipt() {
     const char *columns[ItemCount] = {"Kalaid",       "Moshtariid", "Ranandeid",
                                       "Khodrotypeid", "Mabdaid",    "Maghsadid"};
     for (int i = 0; i < ItemCount; ++i)
-        setListText(Item(i), nameById(Item(i), rs.field(QLatin1String(columns[i]))));
+        chooseById(Item(i), rs.field(QLatin1String(columns[i])));
 
     Txt_1W->setText(weightText(rs.field(QStringLiteral("Firstw"))));
     stamp1W();
@@ -412,19 +412,26 @@ void FrmNew::fillFromReceipt() {
     Txt_2W->setFocus();
 }
 
-QString FrmNew::nameById(Item item, const QVariant &id) {
-    // A receipt that names no row, or a row that is gone, shows no name.
+std::optional<QString> FrmNew::nameById(Item item, const QVariant &id) {
     const std::optional<qint64> key = storedInt64(id);
     if (!key)
-        return QString();
+        return std::nullopt;
     const ItemRow &r = m_items[item];
     Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
                             QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
                             QString::number(*key));
     Adodc5->refresh();
     if (Adodc5->recordset().isEmpty())
-        return QString();
+        return std::nullopt;
     return fieldText(Adodc5->recordset().field(QLatin1String(r.nameColumn)));
+}
+
+void FrmNew::chooseById(Item item, const QVariant &id) {
+    // By the key, not by the name: another row may carry the same name. A
+    // receipt that names no row, or a row that is gone, shows no name.
+    const std::optional<QString> name = nameById(item, id);
+    if (!name || !chooseRow(item, *storedInt64(id), *name))
+        setListText(item, QString());
 }
 
 // ----------------------------------------------------- pick lists and codes
@@ -559,14 +566,16 @@ void FrmNew::onTimer1() {
     for (const Pending &p : pending) {
         if (*p.value == 0)
             continue;
-        QString name;
+        bool read = false;
         try {
             refreshRows(p.item);
-            name = nameById(p.item, *p.value);
+            chooseById(p.item, *p.value);
+            read = true;
         } catch (const DataError &) {
             failed = true;
         }
-        setListText(p.item, name);
+        if (!read)
+            setListText(p.item, QString());
         // Taken, also when it could not be read: a failing file would
         // otherwise report itself every second.
         *p.value = 0;
