@@ -603,14 +603,14 @@ const CodedList kCodedLists[] = {
      "KhodroCode", "Khodrotypeid"},
     {FrmNew::Mabda, "Code_Mabda", "DtaC_Mabda", "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName",
      "MabdamaghsadCode", "Mabdaid"},
-    {FrmNew::Maghsad, "Code_Maghsad", "DtaC_Maghsad", "tblmabdamaghsad", "Mabdamaghsadid",
-     "MabdamaghsadName", "MabdamaghsadCode", "Maghsadid"},
+    {FrmNew::Maghsad, "Code_Maghsad", "DtaC_Maghsad", "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName",
+     "MabdamaghsadCode", "Maghsadid"},
 };
 
 qint32 chosenId(const FrmNew &form, FrmNew::Item item) {
-    const qint32 FrmNew::*ids[FrmNew::ItemCount] = {&FrmNew::SelKalaId,       &FrmNew::SelMoshtariId,
-                                                   &FrmNew::SelRanandeId,    &FrmNew::SelKhodrotypeId,
-                                                   &FrmNew::SelMabdaId,      &FrmNew::SelMaghsadId};
+    const qint32 FrmNew::*ids[FrmNew::ItemCount] = {&FrmNew::SelKalaId,    &FrmNew::SelMoshtariId,
+                                                    &FrmNew::SelRanandeId, &FrmNew::SelKhodrotypeId,
+                                                    &FrmNew::SelMabdaId,   &FrmNew::SelMaghsadId};
     return form.*ids[item];
 }
 
@@ -624,6 +624,12 @@ void addCodedRow(Database &db, const CodedList &l, qint64 key, const QString &na
     if (l.item == FrmNew::Khodrotype)
         db.execute(QStringLiteral("UPDATE tblkhodrotype SET TarefeTozin = ? WHERE KhodroID = ?"),
                    {double(key * 1000), key});
+}
+
+// A column of the receipt saved last.
+QVariant lastReceipt(TestFolder &f, const char *column) {
+    return f.scalar(
+        QStringLiteral("SELECT %1 FROM TblMain ORDER BY id DESC LIMIT 1").arg(QLatin1String(column)));
 }
 
 void renameCodedRow(Database &db, const CodedList &l, qint64 key, const QString &name) {
@@ -664,8 +670,8 @@ void TestWeighing::codeChoosesItsRow() {
     Form form;
     form.lookUp();
     {
-        auto other = Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(),
-                                        false);
+        auto other =
+            Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
         if (change == QLatin1String("renamed meanwhile")) {
             renameCodedRow(*other, l, 11, hamid);
             renameCodedRow(*other, l, 12, reza);
@@ -687,23 +693,18 @@ void TestWeighing::codeChoosesItsRow() {
     form->onSave();
     QCOMPARE(seam::testing::shown().size(), 1);
     QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
-    const qint64 receipt = m_folder->scalar(QStringLiteral("SELECT max(id) FROM TblMain")).toLongLong();
-    QCOMPARE(m_folder
-                 ->scalar(QStringLiteral("SELECT %1 FROM TblMain WHERE id = ?").arg(QLatin1String(l.receiptColumn)),
-                          {receipt})
-                 .toLongLong(),
-             12);
+    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
     // The fee is the chosen vehicle type's.
     if (l.item == FrmNew::Khodrotype)
-        QCOMPARE(m_folder->scalar(QStringLiteral("SELECT Tarefe FROM TblMain WHERE id = ?"), {receipt}).toDouble(),
-                 12000.0);
+        QCOMPARE(lastReceipt(*m_folder, "Tarefe").toDouble(), 12000.0);
 }
 
 void TestWeighing::choiceKeptByKey_data() {
     QTest::addColumn<QString>("way");
-    for (const char *way : {"code, then a click in the list", "code, then a click after another program wrote",
-                            "origin code, then a destination added meanwhile",
-                            "handed over from the master-data form", "open receipt of the plate"})
+    for (const char *way :
+         {"code, then a click in the list", "code, then a click after another program wrote",
+          "origin code, then a destination added meanwhile", "handed over from the master-data form",
+          "open receipt of the plate"})
         QTest::newRow(way) << QString::fromLatin1(way);
 }
 
@@ -733,7 +734,8 @@ void TestWeighing::choiceKeptByKey() {
         QVERIFY(form->onCodeEnter(list.item));
     };
     auto other = [this] {
-        return Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        return Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(),
+                                  false);
     };
     if (way.startsWith(QLatin1String("code"))) {
         typeCode(l, "62");
@@ -759,12 +761,7 @@ void TestWeighing::choiceKeptByKey() {
     form->onSave();
     QCOMPARE(seam::testing::shown().size(), 1);
     QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
-    const qint64 receipt = m_folder->scalar(QStringLiteral("SELECT max(id) FROM TblMain")).toLongLong();
-    QCOMPARE(m_folder
-                 ->scalar(QStringLiteral("SELECT %1 FROM TblMain WHERE id = ?").arg(QLatin1String(l.receiptColumn)),
-                          {receipt})
-                 .toLongLong(),
-             12);
+    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
 }
 
 void TestWeighing::listClickRereadsRows() {
