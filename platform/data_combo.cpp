@@ -45,6 +45,21 @@ public:
         return row >= 0 && row < size() && m_bound >= 0 ? valueText(m_rows->cell(row, m_bound)) : QString();
     }
     int rowOfText(const QString &text) const { return size() ? m_rows->rowOfText(m_list, text, valueText) : -1; }
+    // The row whose bound column is `key`: looked for once per code typed or
+    // row handed over, so a pass over the numbers as they are kept, not an
+    // index of every key made and kept beside the rows.
+    int rowOfKey(qint64 key) const {
+        const int n = m_bound >= 0 ? size() : 0;
+        for (int r = 0; r < n; ++r)
+            if (m_rows->number(r, m_bound) == key && !m_rows->cell(r, m_bound).isNull())
+                return r;
+        return -1;
+    }
+    std::optional<qint64> key(int row) const {
+        if (row < 0 || row >= size() || m_bound < 0)
+            return std::nullopt;
+        return storedInt64(m_rows->cell(row, m_bound));
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : size();
@@ -193,12 +208,45 @@ void DataCombo::reload()
     m_loading = false;
 }
 
+bool DataCombo::chooseKey(qint64 key, const std::optional<QString> &text)
+{
+    const int row = m_model->rowOfKey(key);
+    if (row < 0 || (text && textAt(row) != *text))
+        return false;
+    const QString shown = textAt(row);
+    m_loading = true;
+    setCurrentIndex(row);
+    if (isEditable() && currentText() != shown)
+        setEditText(shown);
+    m_chosen = row;
+    m_loading = false;
+    if (shown != m_lastText) {
+        m_lastText = shown;
+        emit changed();
+    }
+    return true;
+}
+
 void DataCombo::refresh()
 {
     const QString shown = text();
+    const SharedNameRows before = m_model->rows();
+    const int chosen = m_chosen;
+    const std::optional<qint64> chosenKey = m_model->key(chosen);
     reload();
     m_loading = true;
-    const int i = rowOfText(shown);
+    // The row chosen stays chosen while the rows read again hold it under
+    // the text shown: of two rows of one name, the one chosen by its code or
+    // picked in the list is not traded for the first of them.
+    int i = -1;
+    if (chosen >= 0 && m_model->rows() == before)
+        i = textAt(chosen) == shown ? chosen : -1;
+    else if (chosenKey)
+        i = m_model->rowOfKey(*chosenKey);
+    if (i >= 0 && textAt(i) != shown)
+        i = -1;
+    if (i < 0)
+        i = rowOfText(shown);
     setCurrentIndex(i);
     if (isEditable())
         setEditText(shown);

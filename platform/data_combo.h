@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <optional>
+
 class DataControl;
 class NameListModel;
 
@@ -29,8 +31,14 @@ public:
     void setText(const QString &text);
     // The bound column of the chosen row as text; "" when none is chosen.
     QString boundText() const;
+    // Chooses the row whose bound column is `key`, and shows its text, when
+    // the rows as read hold it (with the text `text`, when one is given);
+    // false, and nothing changed, when they do not. Rows of one name are
+    // told apart by their keys here, which a text set cannot do.
+    bool chooseKey(qint64 key, const std::optional<QString> &text = std::nullopt);
     // Re-reads the rows of the row source (already refreshed); the shown
-    // text stays and chooses again.
+    // text stays and chooses again: the row chosen before when the rows
+    // read again still hold it under that text, else the first row of it.
     void refresh();
 
 signals:

@@ -5,6 +5,7 @@
 #include "admin/admin_windows.h"
 #include "admin/definitions/coded_tab.h"
 #include "admin/definitions/frm_define.h"
+#include "platform/database.h"
 #include "station/weighing/form_texts.h"
 #include "station/window_registry.h"
 #include "support/statement_log.h"
@@ -70,6 +71,10 @@ private slots:
     void codeLookup();
     void destinationCodes();
     void listChoice();
+    void codeChoosesItsRow_data();
+    void codeChoosesItsRow();
+    void choiceKeptByKey_data();
+    void choiceKeptByKey();
     void listClickRereadsRows();
     void pickListsReadOncePerChange();
     void openMasterData_data();
@@ -566,23 +571,197 @@ void TestWeighing::destinationCodes() {
 }
 
 void TestWeighing::listChoice() {
-    // Two goods rows of one name: the first in the list's order is chosen.
+    // Two goods rows of one name: a name typed chooses the first in the
+    // list's order (a code tells them apart: codeChoosesItsRow).
     m_folder->exec(QStringLiteral("INSERT INTO TblKala (kalaname, kalaCode) VALUES (?, 9)"), {goods()});
     const qint64 twin = m_folder->scalar(QStringLiteral("SELECT max(kalaid) FROM TblKala")).toLongLong();
+    QVERIFY(twin != m_ids.kala);
     Form form;
     DataCombo *list = form.list(QStringLiteral("DtaC_Kala"));
     list->lineEdit()->setText(goods());
     QCOMPARE(form->SelKalaId, qint32(m_ids.kala));
-    // Looked up by the twin's code, the name still chooses the first row.
-    form.box(QStringLiteral("Code_Kala"))->setText(QStringLiteral("9"));
-    QVERIFY(form->onCodeEnter(FrmNew::Kala));
-    QCOMPARE(form->SelKalaId, qint32(m_ids.kala));
-    QVERIFY(twin != m_ids.kala);
     // A typed name that matches no row chooses nothing.
     list->lineEdit()->setText(QStringLiteral("آهن"));
     QCOMPARE(form->SelKalaId, 0);
     list->lineEdit()->setText(goods2());
     QCOMPARE(form->SelKalaId, qint32(m_ids.kala2));
+}
+
+namespace {
+// The coded lists of the form, as the receipt stores their choice.
+struct CodedList {
+    FrmNew::Item item;
+    const char *codeBox, *list, *table, *idColumn, *nameColumn, *codeColumn, *receiptColumn;
+};
+const CodedList kCodedLists[] = {
+    {FrmNew::Kala, "Code_Kala", "DtaC_Kala", "TblKala", "kalaid", "kalaname", "kalaCode", "Kalaid"},
+    {FrmNew::Moshtari, "Code_Moshtari", "DtaC_Moshtari", "tblmoshtari", "moshtariid", "moshtariname",
+     "moshtaricode", "Moshtariid"},
+    {FrmNew::Ranande, "Code_Ranande", "DtaC_Ranande", "tblRanande", "Ranandeid", "RanandeName", "RanandeCode",
+     "Ranandeid"},
+    {FrmNew::Khodrotype, "Code_khodrotype", "DtaC_khodrotype", "tblkhodrotype", "KhodroID", "KhodroName",
+     "KhodroCode", "Khodrotypeid"},
+    {FrmNew::Mabda, "Code_Mabda", "DtaC_Mabda", "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName",
+     "MabdamaghsadCode", "Mabdaid"},
+    {FrmNew::Maghsad, "Code_Maghsad", "DtaC_Maghsad", "tblmabdamaghsad", "Mabdamaghsadid", "MabdamaghsadName",
+     "MabdamaghsadCode", "Maghsadid"},
+};
+
+qint32 chosenId(const FrmNew &form, FrmNew::Item item) {
+    const qint32 FrmNew::*ids[FrmNew::ItemCount] = {&FrmNew::SelKalaId,    &FrmNew::SelMoshtariId,
+                                                    &FrmNew::SelRanandeId, &FrmNew::SelKhodrotypeId,
+                                                    &FrmNew::SelMabdaId,   &FrmNew::SelMaghsadId};
+    return form.*ids[item];
+}
+
+// A row of a coded table with the key, name and code given; a vehicle type
+// weighs for a fee of its own (its key times 1000).
+void addCodedRow(Database &db, const CodedList &l, qint64 key, const QString &name, int code) {
+    db.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                   .arg(QLatin1String(l.table), QLatin1String(l.idColumn), QLatin1String(l.nameColumn),
+                        QLatin1String(l.codeColumn)),
+               {key, name, code});
+    if (l.item == FrmNew::Khodrotype)
+        db.execute(QStringLiteral("UPDATE tblkhodrotype SET TarefeTozin = ? WHERE KhodroID = ?"),
+                   {double(key * 1000), key});
+}
+
+// A column of the receipt saved last.
+QVariant lastReceipt(TestFolder &f, const char *column) {
+    return f.scalar(
+        QStringLiteral("SELECT %1 FROM TblMain ORDER BY id DESC LIMIT 1").arg(QLatin1String(column)));
+}
+
+void renameCodedRow(Database &db, const CodedList &l, qint64 key, const QString &name) {
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                   .arg(QLatin1String(l.table), QLatin1String(l.nameColumn), QLatin1String(l.idColumn)),
+               {name, key});
+}
+} // namespace
+
+void TestWeighing::codeChoosesItsRow_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("change");
+    const char *names[] = {"goods", "customer", "driver", "vehicle type", "origin", "destination"};
+    for (int i = 0; i < FrmNew::ItemCount; ++i)
+        for (const char *change : {"twin names", "renamed meanwhile", "added meanwhile"})
+            QTest::addRow("%s, %s", names[i], change) << i << QString::fromLatin1(change);
+}
+
+void TestWeighing::codeChoosesItsRow() {
+    // Rows 11 and 12 of the list's table, codes 61 and 62; the operator
+    // types 62. Twin names: both rows carry one name. Renamed meanwhile:
+    // another program renames 11 and gives 12 the name 11 had, which the
+    // form's list still holds for 11. Added meanwhile: another program adds
+    // 12 after the form read its list. Each time row 12 is chosen, shown
+    // with its name as stored now, and stored on the receipt.
+    QFETCH(int, list);
+    QFETCH(QString, change);
+    const CodedList &l = kCodedLists[list];
+    const QString reza = QStringLiteral("رضا قاسمی"), ali = QStringLiteral("علی رضایی"),
+                  hamid = QStringLiteral("حمید");
+    auto own = Database::open(m_folder->connStr());
+    addCodedRow(*own, l, 11, reza, 61);
+    if (change == QLatin1String("twin names"))
+        addCodedRow(*own, l, 12, reza, 62);
+    else if (change == QLatin1String("renamed meanwhile"))
+        addCodedRow(*own, l, 12, ali, 62);
+
+    Form form;
+    form.lookUp();
+    {
+        auto other =
+            Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(), false);
+        if (change == QLatin1String("renamed meanwhile")) {
+            renameCodedRow(*other, l, 11, hamid);
+            renameCodedRow(*other, l, 12, reza);
+        } else if (change == QLatin1String("added meanwhile")) {
+            addCodedRow(*other, l, 12, ali, 62);
+        }
+    }
+    const QString shown = change == QLatin1String("added meanwhile") ? ali : reza;
+
+    form.box(QLatin1String(l.codeBox))->setText(QStringLiteral("62"));
+    QVERIFY(form->onCodeEnter(l.item));
+    QVERIFY(seam::testing::shown().isEmpty());
+    QCOMPARE(form.list(QLatin1String(l.list))->text(), shown);
+    QCOMPARE(form.list(QLatin1String(l.list))->boundText(), QStringLiteral("12"));
+    QCOMPARE(chosenId(*form.get(), l.item), 12);
+
+    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
+    form->keep1W();
+    form->onSave();
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
+    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
+    // The fee is the chosen vehicle type's.
+    if (l.item == FrmNew::Khodrotype)
+        QCOMPARE(lastReceipt(*m_folder, "Tarefe").toDouble(), 12000.0);
+}
+
+void TestWeighing::choiceKeptByKey_data() {
+    QTest::addColumn<QString>("way");
+    for (const char *way :
+         {"code, then a click in the list", "code, then a click after another program wrote",
+          "origin code, then a destination added meanwhile", "handed over from the master-data form",
+          "open receipt of the plate"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+void TestWeighing::choiceKeptByKey() {
+    // Rows 11 and 12 of one name (goods, or places for the origin); row 12
+    // is chosen one way or another and stays chosen through what follows,
+    // up to the stored receipt.
+    QFETCH(QString, way);
+    const bool places = way.startsWith(QLatin1String("origin"));
+    const CodedList &l = kCodedLists[places ? FrmNew::Mabda : FrmNew::Kala];
+    const QString twin = QStringLiteral("رضا قاسمی");
+    auto own = Database::open(m_folder->connStr());
+    addCodedRow(*own, l, 11, twin, 61);
+    const bool handedOver = way.startsWith(QLatin1String("handed"));
+    if (!handedOver)
+        addCodedRow(*own, l, 12, twin, 62);
+    if (way.startsWith(QLatin1String("open receipt"))) {
+        Ids ids = m_ids;
+        ids.kala = 12;
+        addReceipt(*m_folder, ids, Receipt());
+    }
+
+    Form form;
+    form.lookUp();
+    auto typeCode = [&form](const CodedList &list, const char *code) {
+        form.box(QLatin1String(list.codeBox))->setText(QLatin1String(code));
+        QVERIFY(form->onCodeEnter(list.item));
+    };
+    auto other = [this] {
+        return Database::openFile(m_folder->file(QStringLiteral("Data/db.mdb")), testDatabasePassword(),
+                                  false);
+    };
+    if (way.startsWith(QLatin1String("code"))) {
+        typeCode(l, "62");
+        if (way.contains(QLatin1String("another program")))
+            addCodedRow(*other(), kCodedLists[FrmNew::Moshtari], 40, QStringLiteral("حمید"), 40);
+        QTest::mouseClick(form.list(QLatin1String(l.list))->lineEdit(), Qt::LeftButton);
+    } else if (places) {
+        typeCode(l, "62");
+        addCodedRow(*other(), l, 13, QStringLiteral("حمید"), 63);
+        typeCode(kCodedLists[FrmNew::Maghsad], "63");
+        QCOMPARE(form->SelMaghsadId, 13);
+    } else if (handedOver) {
+        // Saved in the master-data form while the weighing form is open.
+        addCodedRow(*own, l, 12, twin, 62);
+        shared().NewKalaID = 12;
+        form->onTimer1();
+    }
+    QCOMPARE(form.list(QLatin1String(l.list))->text(), twin);
+    QCOMPARE(chosenId(*form.get(), l.item), 12);
+
+    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
+    form->keep1W();
+    form->onSave();
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
+    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
 }
 
 void TestWeighing::listClickRereadsRows() {

@@ -395,7 +395,7 @@ void FrmNew::fillFromReceipt() {
     const char *columns[ItemCount] = {"Kalaid",       "Moshtariid", "Ranandeid",
                                       "Khodrotypeid", "Mabdaid",    "Maghsadid"};
     for (int i = 0; i < ItemCount; ++i)
-        setListText(Item(i), nameById(Item(i), rs.field(QLatin1String(columns[i]))));
+        chooseById(Item(i), rs.field(QLatin1String(columns[i])));
 
     Txt_1W->setText(weightText(rs.field(QStringLiteral("Firstw"))));
     stamp1W();
@@ -412,19 +412,26 @@ void FrmNew::fillFromReceipt() {
     Txt_2W->setFocus();
 }
 
-QString FrmNew::nameById(Item item, const QVariant &id) {
-    // A receipt that names no row, or a row that is gone, shows no name.
+std::optional<QString> FrmNew::nameById(Item item, const QVariant &id) {
     const std::optional<qint64> key = storedInt64(id);
     if (!key)
-        return QString();
+        return std::nullopt;
     const ItemRow &r = m_items[item];
     Adodc5->setRecordSource(QStringLiteral("select * from ") + QLatin1String(r.table) +
                             QStringLiteral(" where ") + QLatin1String(r.idColumn) + QStringLiteral(" = ") +
                             QString::number(*key));
     Adodc5->refresh();
     if (Adodc5->recordset().isEmpty())
-        return QString();
+        return std::nullopt;
     return fieldText(Adodc5->recordset().field(QLatin1String(r.nameColumn)));
+}
+
+void FrmNew::chooseById(Item item, const QVariant &id) {
+    // By the key, not by the name: another row may carry the same name. A
+    // receipt that names no row, or a row that is gone, shows no name.
+    const std::optional<QString> name = nameById(item, id);
+    if (!name || !chooseRow(item, *storedInt64(id), *name))
+        setListText(item, QString());
 }
 
 // ----------------------------------------------------- pick lists and codes
@@ -434,6 +441,20 @@ void FrmNew::setListText(Item item, const QString &text) {
     // Setting the text a list already shows raises no change; the chosen
     // id must follow all the same.
     onListChanged(item);
+}
+
+bool FrmNew::chooseRow(Item item, qint64 key, const QString &name) {
+    DataCombo *list = m_items[item].list;
+    // A list that does not hold the row under the name just looked up was
+    // read before another program added or renamed rows: read again (its
+    // rows are read only when the file has changed since).
+    if (!list->chooseKey(key, name)) {
+        refreshRows(item);
+        if (!list->chooseKey(key))
+            return false;
+    }
+    onListChanged(item);
+    return true;
 }
 
 void FrmNew::onListChanged(Item item) {
@@ -472,7 +493,6 @@ bool FrmNew::onCodeEnter(Item item) {
     if (r.code->text().isEmpty())
         return false;
     const qint64 code = codeNumber(r.code->text());
-    QString name;
     bool found = false;
     if (code >= 0) {
         try {
@@ -480,9 +500,16 @@ bool FrmNew::onCodeEnter(Item item) {
                                     QStringLiteral(" where ") + QLatin1String(r.codeColumn) +
                                     QStringLiteral(" = ") + QString::number(code));
             Adodc5->refresh();
-            found = !Adodc5->recordset().isEmpty();
-            if (found)
-                name = fieldText(Adodc5->recordset().field(QLatin1String(r.nameColumn)));
+            Recordset &rs = Adodc5->recordset();
+            // The row of the code is chosen by its key, not by its name:
+            // another row may carry the same name, and the list may hold
+            // names from before another program changed them. A row deleted
+            // meanwhile is a code that no row carries.
+            if (!rs.isEmpty()) {
+                const std::optional<qint64> key = storedInt64(rs.field(QLatin1String(r.idColumn)));
+                const QString name = fieldText(rs.field(QLatin1String(r.nameColumn)));
+                found = key && chooseRow(item, *key, name);
+            }
         } catch (const DataError &) {
             showDataError();
             return true;
@@ -497,7 +524,6 @@ bool FrmNew::onCodeEnter(Item item) {
         r.code->setFocus();
         return true;
     }
-    setListText(item, name);
     if (item + 1 < ItemCount) {
         m_items[item + 1].code->setFocus();
     } else {
@@ -540,14 +566,16 @@ void FrmNew::onTimer1() {
     for (const Pending &p : pending) {
         if (*p.value == 0)
             continue;
-        QString name;
+        bool read = false;
         try {
             refreshRows(p.item);
-            name = nameById(p.item, *p.value);
+            chooseById(p.item, *p.value);
+            read = true;
         } catch (const DataError &) {
             failed = true;
         }
-        setListText(p.item, name);
+        if (!read)
+            setListText(p.item, QString());
         // Taken, also when it could not be read: a failing file would
         // otherwise report itself every second.
         *p.value = 0;

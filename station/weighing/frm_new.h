@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 class DataCombo;
 class QFrame;
 class QLabel;
@@ -87,8 +89,15 @@ private:
     void lookUp();
     void prepareNewReceipt(qint64 plate);
     void fillFromReceipt();
-    QString nameById(Item item, const QVariant &id);
+    // The name of the item's row of key `id`; none when no row has it.
+    std::optional<QString> nameById(Item item, const QVariant &id);
+    // Chooses the item's row of key `id` as a stored receipt or the
+    // master-data form names it; nothing chosen when that row is gone.
+    void chooseById(Item item, const QVariant &id);
     void setListText(Item item, const QString &text);
+    // Chooses the row of `key` in the item's list, by that key; false when
+    // the list, read again if need be, does not hold it.
+    bool chooseRow(Item item, qint64 key, const QString &name);
     void refreshRows(Item item);
     void setPanelColour(const QColor &colour);
     void showDataError();
