@@ -107,8 +107,8 @@ void FrmNew::prepareNewReceipt(double plate) {
 void FrmNew::fillFromReceipt() {
     IsNewGhabz = false;
     Recordset &rs = Adodc1->recordset();
-    setListText(Kala, nameById(Kala, rs.field(QStringLiteral("kalaid"))));
-    setListText(Moshtari, nameById(Moshtari, rs.field(QStringLiteral("moshtariid"))));
+    chooseById(Kala, rs.field(QStringLiteral("kalaid")));
+    chooseById(Moshtari, rs.field(QStringLiteral("moshtariid")));
 
     // The stored weighings keep their dates and times until a weight is
     // read or typed again.

@@ -39,8 +39,8 @@ void FrmView::showReceipt() {
         if (rs.isEmpty())
             return;
         Txt_Pelak->setText(fieldText(rs.field(QStringLiteral("Khodroid"))));
-        setListText(Kala, nameById(Kala, rs.field(QStringLiteral("kalaid"))));
-        setListText(Moshtari, nameById(Moshtari, rs.field(QStringLiteral("moshtariid"))));
+        chooseById(Kala, rs.field(QStringLiteral("kalaid")));
+        chooseById(Moshtari, rs.field(QStringLiteral("moshtariid")));
 
         // Until a weight is read or typed again, a save writes the stored
         // weighings back unchanged.

@@ -234,13 +234,28 @@ bool ReceiptForm::rowExists(Item item, qint64 id) {
     return !c->recordset().isEmpty();
 }
 
-QString ReceiptForm::nameById(Item item, const QVariant &id) {
+void ReceiptForm::chooseById(Item item, const QVariant &id) {
     // A receipt that names no row, or a row that is gone, shows no name.
     const std::optional<qint64> key = storedInt64(id);
-    if (!key || !rowExists(item, *key))
-        return QString();
-    return fieldText(byId(item)->recordset().field(item == Kala ? QStringLiteral("kalaname")
-                                                                : QStringLiteral("moshtariname")));
+    bool chosen = false;
+    if (key && rowExists(item, *key)) {
+        const QString name = fieldText(byId(item)->recordset().field(
+            item == Kala ? QStringLiteral("kalaname") : QStringLiteral("moshtariname")));
+        // By the id, not by the name: another row may bear the same name.
+        DataCombo *l = list(item);
+        chosen = l->chooseKey(*key, name);
+        if (!chosen) {
+            // The list was read before another program added or renamed
+            // the row: read again (the rows are read only when the file
+            // changed since).
+            rows(item)->refresh();
+            chosen = l->chooseKey(*key);
+        }
+    }
+    if (chosen)
+        onListChanged(item);
+    else
+        setListText(item, QString());
 }
 
 // ------------------------------------------------------------ pick lists
@@ -288,14 +303,17 @@ void ReceiptForm::onTimer1() {
         qint32 &pending = item == Kala ? s.NewKalaID : s.NewMoshtariID;
         if (pending == 0)
             continue;
-        QString name;
+        bool read = false;
         try {
             rows(item)->refresh();
-            name = nameById(item, pending);
+            // By its id: the row just saved may bear the name of another.
+            chooseById(item, pending);
+            read = true;
         } catch (const DataError &) {
             failed = true;
         }
-        setListText(item, name);
+        if (!read)
+            setListText(item, QString());
         // Taken, also when it could not be read: a failing file would
         // otherwise report itself every second.
         pending = 0;

@@ -87,11 +87,13 @@ protected:
     // Points Adodc5 (goods) or Adodc6 (customers) at the row of an id; true
     // when it is stored. Throws DataError.
     bool rowExists(Item item, qint64 id);
-    // The name of a goods or customer row by its id ("" for none or a
-    // missing row). Throws DataError.
-    QString nameById(Item item, const QVariant &id);
     // Sets a list's shown text; the chosen id follows it.
     void setListText(Item item, const QString &text);
+    // Chooses the row of a stored id in its list, by the id and not by its
+    // name (two rows may bear one name); the list is read again when it does
+    // not hold that row as stored now. A receipt that names no row, or a row
+    // that is gone, shows no name. Throws DataError.
+    void chooseById(Item item, const QVariant &id);
 
     // The checks both saves make, in their order: plate and lists, chosen
     // ids, weight boxes, chosen rows still stored. False after the refusal's

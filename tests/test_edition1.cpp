@@ -198,6 +198,8 @@ private slots:
     void handOffPickUp();
     void pickListsReadOncePerChange();
     void handOffRealTime();
+    void twinNamesChosenByKey_data();
+    void twinNamesChosenByKey();
 
     // view-and-edit form
     void viewShowsReceipt();
@@ -742,6 +744,83 @@ void TestEdition1::handOffRealTime() {
     shared().NewMoshtariID = 2;
     QTRY_COMPARE_WITH_TIMEOUT(child<DataCombo>(&form, "DtaC_Moshtari")->text(), Ahmadi, 3000);
     QCOMPARE(shared().NewMoshtariID, 0);
+}
+
+// Two goods or two customers may bear one name. A receipt naming the second
+// of them, or the second handed back from the master-data window, is chosen
+// by its id: the box shows the name, and the save stores that row, not the
+// first of the name.
+void TestEdition1::twinNamesChosenByKey_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("way");
+    for (int item : {int(edition1::ReceiptForm::Kala), int(edition1::ReceiptForm::Moshtari)}) {
+        const char *what = item == edition1::ReceiptForm::Kala ? "goods" : "customer";
+        for (const char *way : {"second weighing", "second weighing, twin added after the form opened",
+                                "view and edit", "hand-off of a new twin"})
+            QTest::addRow("%s, %s", what, way) << item << QString::fromLatin1(way);
+    }
+}
+
+void TestEdition1::twinNamesChosenByKey() {
+    QFETCH(int, item);
+    QFETCH(QString, way);
+    registerEdition1Windows();
+    const bool kala = item == edition1::ReceiptForm::Kala;
+    // The twin of goods 2 or customer 3, the rows the receipt names at first.
+    const QString name = kala ? Wheat : Rezaei;
+    const QString stored = kala ? QStringLiteral("Kalaid") : QStringLiteral("Moshtariid");
+    const QString other = kala ? QStringLiteral("Moshtariid") : QStringLiteral("Kalaid");
+    const auto addTwin = [&] {
+        f().exec(kala ? QStringLiteral("INSERT INTO TblKala (kalaid, kalaname) VALUES (4, ?)")
+                      : QStringLiteral("INSERT INTO tblmoshtari (moshtariid, moshtariname) VALUES (4, ?)"),
+                 {name});
+    };
+    const bool handOff = way.startsWith(QLatin1String("hand-off"));
+    const bool addedLater = way.contains(QLatin1String("added after"));
+    const bool view = way == QLatin1String("view and edit");
+
+    Receipt r;
+    if (!handOff)
+        (kala ? r.kala : r.moshtari) = 4;
+    if (!handOff && !addedLater)
+        addTwin();
+    const qint64 id = addReceipt(f(), r);
+    std::unique_ptr<edition1::ReceiptForm> form;
+    if (addedLater) {
+        // Another station adds the twin and the receipt naming it while
+        // this form's lists are already read.
+        form = shownWindow<edition1::FrmNew>();
+        addTwin();
+        QTest::keyClicks(child<QLineEdit>(form.get(), "Txt_Pelak"), QStringLiteral("12345"));
+    } else {
+        form = formOnReceipt(view, id);
+    }
+    if (handOff) {
+        form->onAdd(edition1::ReceiptForm::Item(item));
+        auto *define = qobject_cast<edition1::FrmDefine *>(seam::testing::modalWindows().value(0));
+        QVERIFY(define);
+        edition1::NamedTab *tab = kala ? define->goodsTab() : define->customersTab();
+        if (!kala)
+            define->tabControl()->setCurrentIndex(edition1::FrmDefine::CustomersTab);
+        tab->onNew();
+        child<QLineEdit>(define, kala ? "Txt_kala" : "Txt_moshtari")->setText(name);
+        tab->onSave();
+        QCOMPARE(kala ? shared().NewKalaID : shared().NewMoshtariID, 4);
+        form->onTimer1();
+    }
+    DataCombo *list = child<DataCombo>(form.get(), kala ? "DtaC_Kala" : "DtaC_Moshtari");
+    QCOMPARE(list->text(), name);
+
+    seam::testing::clear();
+    if (!view) {
+        m_live = QStringLiteral("3000");
+        form->on2WReading();
+    }
+    form->onSave();
+    QVERIFY(!texts().contains(SaveError));
+    QCOMPARE(column(f(), id, stored).toInt(), 4);
+    QCOMPARE(column(f(), id, other).toInt(), kala ? 3 : 2);
+    QCOMPARE(receipts(f()), 1);
 }
 
 // ====================================================================
