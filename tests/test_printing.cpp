@@ -39,7 +39,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -1008,6 +1011,54 @@ private slots:
         QCOMPARE(w.viewer()->progressWindow(), nullptr);
         const QString text = pdfText(pdf);
         QCOMPARE(text.count(QLatin1Char('\f')), pages);
+    }
+
+    // A write that fails half way (here the file may grow no further, as
+    // on a full disk) ends the save: no file of either name, the message,
+    // and the viewer answers again.
+    void saveFailingHalfWay() {
+        const OnePagePerStep steps;
+        addManyReceipts(*m_folder, 300);
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        w.show();
+        const QString folder = m_folder->file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/long.pdf");
+        seam::testing::fileName(pdf);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(w.viewer()->outputting());
+        const qint64 written = QFileInfo(pdf + QStringLiteral(".part")).size();
+        QVERIFY(written > 0);
+        {
+            // No file of this process grows beyond what is written now.
+            struct Limit {
+                rlimit before{};
+                void (*handler)(int) = nullptr;
+                explicit Limit(rlim_t size) {
+                    getrlimit(RLIMIT_FSIZE, &before);
+                    handler = std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit to = before;
+                    to.rlim_cur = size;
+                    setrlimit(RLIMIT_FSIZE, &to);
+                }
+                ~Limit() {
+                    setrlimit(RLIMIT_FSIZE, &before);
+                    std::signal(SIGXFSZ, handler);
+                }
+            } limit(rlim_t(written) + 1024);
+            QVERIFY(finishOutput(w.viewer()));
+        }
+        QVERIFY2(filesIn(folder).isEmpty(), qPrintable(filesIn(folder).join(QLatin1Char(' '))));
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().at(0).icon, seam::Icon::Critical);
+        QVERIFY2(seam::testing::shown().at(0).text.startsWith(QStringLiteral("فايل گزارش ذخيره نشد: ")),
+                 qPrintable(seam::testing::shown().at(0).text));
+        QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_End,
+                        Qt::ControlModifier);
+        QCOMPARE(w.viewer()->currentPage(), w.report()->pageCount() - 1);
     }
 
     // A save that cannot be written leaves no file, says why, and the
