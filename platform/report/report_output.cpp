@@ -19,6 +19,7 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -178,8 +179,33 @@ struct ReportOutput::Impl {
             return;
         if (file.error() != QFileDevice::NoError || !file.flush())
             fail(causeOf(file, finalPath, 0));
+        startWriteBack();
     }
-    void finish();
+    // The system is asked to start writing what the steps wrote, without
+    // waiting for it: the sync before the rename then has little left to
+    // write, instead of the whole file in one long wait.
+    // Each time another 8 MB are written, the part started the time before
+    // (long written by now) is waited for, and the new part started.
+    qint64 writtenBack = 0;
+    qint64 waitedFor = 0;
+    void startWriteBack() {
+#ifdef Q_OS_LINUX
+        const qint64 size = file.pos();
+        if (size - writtenBack < (8 << 20))
+            return;
+        if (writtenBack > waitedFor) {
+            ::sync_file_range(file.handle(), waitedFor, writtenBack - waitedFor,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            waitedFor = writtenBack;
+        }
+        ::sync_file_range(file.handle(), writtenBack, size - writtenBack, SYNC_FILE_RANGE_WRITE);
+        writtenBack = size;
+#endif
+    }
+    // After the last page: the steps that end the document.
+    enum class Stage { Pages, Ended, Handed, Done };
+    Stage stage = Stage::Pages;
+    void finishStep();
 };
 
 ReportOutput::ReportOutput(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -247,6 +273,12 @@ bool ReportOutput::step(int budgetMs) {
         throw ReportError(QStringLiteral("كار لغو شده است"));
     QElapsedTimer clock;
     clock.start();
+    if (d->next > d->last) {
+        do
+            d->finishStep();
+        while (budgetMs < 0 && !d->done);
+        return d->done;
+    }
     while (d->next <= d->last) {
         if (d->next > d->first) {
             const bool started = d->writer ? d->writer->newPage() : d->printer->newPage();
@@ -260,33 +292,44 @@ bool ReportOutput::step(int budgetMs) {
             break;
     }
     d->checkFile();
-    if (d->next <= d->last)
-        return false;
-    d->finish();
-    return true;
+    while (budgetMs < 0 && !d->done)
+        d->finishStep();
+    return d->done;
 }
 
-void ReportOutput::Impl::finish() {
-    // The end of the document: the rest of the PDF's structure, or the job
-    // handed to the printer.
-    const bool ended = painter.end();
-    if (printer) {
-        const bool error = printer->printerState() == QPrinter::Error;
-        if (!ended || error)
-            fail(finalPath.isEmpty() ? QStringLiteral("چاپگر در دسترس نيست") : causeOf(0, finalPath));
-        if (!finalPath.isEmpty()) {
-            // The printer has closed its file; it reaches the disk before it
-            // takes its name.
-            file.setFileName(tempPath);
-            if (!file.open(QIODevice::ReadWrite))
-                fail(causeOf(file, finalPath, errno));
+void ReportOutput::Impl::finishStep() {
+    if (stage == Stage::Pages) {
+        // The rest of the PDF's structure, or the job handed to the printer.
+        const bool ended = painter.end();
+        if (printer) {
+            const bool error = printer->printerState() == QPrinter::Error;
+            if (!ended || error)
+                fail(finalPath.isEmpty() ? QStringLiteral("چاپگر در دسترس نيست") : causeOf(0, finalPath));
+            if (!finalPath.isEmpty()) {
+                // The printer has closed its file; it reaches the disk
+                // before it takes its name.
+                file.setFileName(tempPath);
+                if (!file.open(QIODevice::ReadWrite))
+                    fail(causeOf(file, finalPath, errno));
+            }
+        } else {
+            writer.reset();
+            if (!ended || file.error() != QFileDevice::NoError || !file.flush())
+                fail(causeOf(file, finalPath, 0));
         }
-    } else {
-        writer.reset();
-        if (!ended)
-            fail(causeOf(file, finalPath, 0));
-    }
-    if (!finalPath.isEmpty()) {
+        stage = finalPath.isEmpty() ? Stage::Done : Stage::Ended;
+    } else if (stage == Stage::Ended) {
+#ifdef Q_OS_LINUX
+        // Whatever is not on its way to the disk yet goes now.
+        if (writer == nullptr && !printer) {
+            const qint64 size = file.size();
+            if (size > writtenBack)
+                ::sync_file_range(file.handle(), writtenBack, size - writtenBack, SYNC_FILE_RANGE_WRITE);
+            writtenBack = size;
+        }
+#endif
+        stage = Stage::Handed;
+    } else if (stage == Stage::Handed) {
         int error = 0;
         if (file.error() != QFileDevice::NoError || !syncToDisk(file, error))
             fail(causeOf(file, finalPath, error));
@@ -298,8 +341,9 @@ void ReportOutput::Impl::finish() {
         tempPath.clear();
         if (printer)
             printer->setOutputFileName(finalPath);
+        stage = Stage::Done;
     }
-    done = true;
+    done = stage == Stage::Done;
 }
 
 void ReportOutput::cancel() {

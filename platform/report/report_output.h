@@ -49,7 +49,8 @@ public:
 
     // Paints pages for about budgetMs milliseconds (at least one page; every
     // page when negative). Returns true once every page is out and the file
-    // has its name (or the printer has the whole job). A failure throws
+    // has its name (or the printer has the whole job); the end of the
+    // document and its way to the disk take steps of their own. A failure throws
     // ReportError naming its cause and removes what was written.
     bool step(int budgetMs);
     bool finished() const;
