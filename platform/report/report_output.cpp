@@ -181,11 +181,11 @@ struct ReportOutput::Impl {
             fail(causeOf(file, finalPath, 0));
         startWriteBack();
     }
-    // The system is asked to start writing what the steps wrote, without
-    // waiting for it: the sync before the rename then has little left to
-    // write, instead of the whole file in one long wait.
-    // Each time another 8 MB are written, the part started the time before
-    // (long written by now) is waited for, and the new part started.
+    // The system is asked to start writing what the steps wrote, so that
+    // the sync before the rename has little left to write instead of the
+    // whole file in one long wait: each time another 8 MB are written, the
+    // part started the time before (long on the disk by now) is waited
+    // for, and the new part started.
     qint64 writtenBack = 0;
     qint64 waitedFor = 0;
     void startWriteBack() {

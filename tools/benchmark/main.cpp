@@ -1364,6 +1364,8 @@ struct Bench {
             longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
             sinceTick.restart();
         });
+        // What the parts before showed does not count here.
+        seam::testing::clear();
         seam::testing::fileName(pdf);
         clock.start();
         sinceTick.start();
@@ -1377,7 +1379,8 @@ struct Bench {
         ticker.stop();
         const double peakMb = (procStatusKb("VmHWM") - before) / 1024.0;
         if (!QFile::exists(pdf) || !seam::testing::shown().isEmpty())
-            qFatal("the all-years report was not saved");
+            qFatal("the all-years report was not saved: %s",
+                   qPrintable(seam::testing::shown().isEmpty() ? QString() : seam::testing::shown().at(0).text));
         const double fileMb = QFileInfo(pdf).size() / 1048576.0;
         QFile::remove(pdf);
         delete w;
