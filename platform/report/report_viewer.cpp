@@ -585,7 +585,7 @@ int &ReportViewer::outputStepMs() {
 
 bool ReportViewer::outputting() const { return m_output != nullptr; }
 
-QWidget *ReportViewer::progressWindow() const { return m_progress; }
+QWidget *ReportViewer::progressWindow() const { return m_progress.data(); }
 
 void ReportViewer::startOutput(std::unique_ptr<ReportOutput> output, bool saving) {
     m_output = std::move(output);
@@ -613,7 +613,8 @@ void ReportViewer::outputNextStep() {
             endOutput();
             return;
         }
-        m_progress->setProgress(m_output->pagesDone(), m_output->pageCount());
+        if (m_progress)
+            m_progress->setProgress(m_output->pagesDone(), m_output->pageCount());
     } catch (const ReportError &e) {
         const bool saving = m_saving;
         endOutput();

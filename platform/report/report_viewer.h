@@ -18,6 +18,7 @@
 // reaches it; after a cancel the viewer is as it was.
 
 #include <QPair>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
@@ -145,7 +146,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<ReportOutput> m_output;
     bool m_saving = false;
-    // Not the viewer's child: a disabled viewer would disable it too.
-    report::OutputProgress *m_progress = nullptr;
+    // Not the viewer's child (a disabled viewer would disable it too): it
+    // may go with the viewer's window first.
+    QPointer<report::OutputProgress> m_progress;
     QTimer *m_outputTimer = nullptr;
 };
