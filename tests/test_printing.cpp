@@ -20,20 +20,29 @@
 #include "station/window_registry.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/viewer_output.h"
 
+#include <QAbstractScrollArea>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -76,6 +85,28 @@ void handOverTotal(const QString &file, const QString &formula = kMonth) {
     s.ReportToDate = QStringLiteral("1403/01/31");
     s.IsGhabzPrint = false;
 }
+
+// Receipts enough for a total report of many pages (the month of kMonth).
+void addManyReceipts(TestFolder &f, int count) {
+    auto db = Database::open(f.connStr());
+    db->begin();
+    for (int i = 1; i <= count; ++i)
+        db->execute(QStringLiteral("INSERT INTO TblMain (id, Tarikh, Khodroid, Kalaid, Moshtariid, Firstw, "
+                                   "Secendw, Compelet) VALUES (?, 14030105, 1234567, 1, 1, ?, 4000, 1)"),
+                    {i, 4000 + i});
+    db->commit();
+}
+
+// The files of a folder, by name.
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A save or print paints one page per step, so that a test sees it under way.
+struct OnePagePerStep {
+    OnePagePerStep() { ReportViewer::outputStepMs() = 0; }
+    ~OnePagePerStep() { ReportViewer::outputStepMs() = 20; }
+};
 
 } // namespace
 
@@ -778,6 +809,7 @@ private slots:
         const QString pdf = m_folder->file(QStringLiteral("receipt.pdf"));
         seam::testing::fileName(pdf);
         QTest::mouseClick(viewer->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY(finishOutput(viewer->viewer()));
         QVERIFY(QFile::exists(pdf));
         const QString raw = pdfText(pdf);
         QVERIFY2(!raw.isEmpty(), "pdftotext gave nothing");
@@ -811,12 +843,260 @@ private slots:
         const QString pdf = m_folder->file(QStringLiteral("receipt.pdf"));
         seam::testing::fileName(pdf);
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY(finishOutput(w.viewer()));
         const QString raw = pdfText(pdf);
         QVERIFY2(!raw.isEmpty(), "pdftotext gave nothing");
         const QString phone = lineWith(raw, QStringLiteral("تلفن"));
         QVERIFY2(phone.contains(QStringLiteral("021-66554433")), qPrintable(phone));
         QVERIFY2(lineWith(raw, QStringLiteral("خيابان آزادي")).contains(comparable(QStringLiteral("تهران"))),
                  qPrintable(raw));
+    }
+
+    // --- a long report saved or printed in steps ---------------------------
+
+    // The save and the print run in steps on the event loop behind their
+    // progress window; a click or key meant for the viewer meanwhile does
+    // nothing, now or later. A cancel (the button or Escape) leaves no file
+    // of either name, says so, and the viewer is as it was and answers
+    // again. Both editions use the same viewer.
+    void outputCancelled_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("said");
+        const QString saveCancelled = QStringLiteral("ذخيره گزارش لغو شد و فايلي نوشته نشد");
+        const QString printCancelled = QStringLiteral("چاپ گزارش لغو شد");
+        QTest::newRow("save, cancel button") << 3 << false << false << saveCancelled;
+        QTest::newRow("save, Escape") << 3 << false << true << saveCancelled;
+        QTest::newRow("print, cancel button") << 3 << true << false << printCancelled;
+        QTest::newRow("print, Escape") << 3 << true << true << printCancelled;
+        QTest::newRow("edition 1, save") << 1 << false << false << saveCancelled;
+    }
+    void outputCancelled() {
+        QFETCH(int, edition);
+        QFETCH(bool, print);
+        QFETCH(bool, escape);
+        QFETCH(QString, said);
+        const OnePagePerStep steps;
+        if (edition != 3) {
+            m_folder.reset();
+            m_folder = std::make_unique<TestFolder>(edition);
+        }
+        addManyReceipts(*m_folder, 300);
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        w.show();
+        QVERIFY2(w.report(), qPrintable(seam::testing::shown().value(0).text));
+        ReportViewer *viewer = w.viewer();
+        const int pages = w.report()->pageCount();
+        QVERIFY(pages > 6);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
+        viewer->showPage(2);
+        const int page = viewer->currentPage();
+        const double zoom = viewer->zoom();
+        auto *area = w.findChild<QWidget *>(QStringLiteral("pageScrollArea"));
+        const int scrolled = w.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"))
+                                 ->verticalScrollBar()
+                                 ->value();
+
+        const QString folder = m_folder->file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/long.pdf");
+        if (print) {
+            ReportViewer::printNextToFile(pdf);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        } else {
+            seam::testing::fileName(pdf);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        }
+        QVERIFY(viewer->outputting());
+        QWidget *progress = viewer->progressWindow();
+        QVERIFY(progress);
+        QCOMPARE(progress->objectName(), QStringLiteral("outputProgress"));
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        auto *label = progress->findChild<QLabel *>(QStringLiteral("progressLabel"));
+        auto *bar = progress->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        QVERIFY(label && bar && cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("انصراف"));
+        QCOMPARE(label->text(), QStringLiteral("صفحه 1 از %1").arg(pages));
+
+        // A few steps through the event loop: pages go out, the count and
+        // the bar follow, the work is not done.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(viewer->outputting());
+        QVERIFY(bar->value() > 0);
+        QVERIFY(bar->value() < pages);
+        QCOMPARE(label->text(), QStringLiteral("صفحه %1 از %2").arg(bar->value() + 1).arg(pages));
+
+        // The operator clicks and types at the viewer meanwhile.
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("nextPageButton")), Qt::LeftButton);
+        QCOMPARE(viewer->currentPage(), page);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("lastPageButton")), Qt::LeftButton);
+        QCOMPARE(viewer->currentPage(), page);
+        QTest::keyClick(area, Qt::Key_PageDown);
+        QCOMPARE(viewer->currentPage(), page);
+        QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(viewer->currentPage(), page);
+        QTest::keyClick(area, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(viewer->outputting());
+        QVERIFY(w.isVisible());
+        QCOMPARE(viewer->currentPage(), page);
+
+        if (escape)
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!viewer->outputting());
+        QCOMPARE(viewer->progressWindow(), nullptr);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY2(filesIn(folder).isEmpty(), qPrintable(filesIn(folder).join(QLatin1Char(' '))));
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().at(0).text, said);
+
+        // The viewer as it was: the same page, zoom and place, and it answers.
+        QVERIFY(w.isVisible());
+        QCOMPARE(viewer->currentPage(), page);
+        QCOMPARE(viewer->zoom(), zoom);
+        QCOMPARE(w.findChild<QAbstractScrollArea *>(QStringLiteral("pageScrollArea"))->verticalScrollBar()->value(),
+                 scrolled);
+        QCOMPARE(viewer->focusWidget(), area);
+        QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(viewer->currentPage(), pages - 1);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("firstPageButton")), Qt::LeftButton);
+        QCOMPARE(viewer->currentPage(), 0);
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->isEnabled());
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled());
+    }
+
+    // Until the last page is out the PDF stands under its temporary name
+    // only; once whole, under the chosen name only, with every page. The
+    // same for a printer that writes a PDF file.
+    void outputUnderTemporaryName_data() {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("save") << false;
+        QTest::newRow("print") << true;
+    }
+    void outputUnderTemporaryName() {
+        QFETCH(bool, print);
+        const OnePagePerStep steps;
+        addManyReceipts(*m_folder, 300);
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        w.show();
+        const int pages = w.report()->pageCount();
+        const QString folder = m_folder->file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/long.pdf");
+        if (print) {
+            ReportViewer::printNextToFile(pdf);
+            QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_P,
+                            Qt::ControlModifier);
+        } else {
+            seam::testing::fileName(pdf);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        }
+        QVERIFY(w.viewer()->outputting());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(w.viewer()->outputting());
+        QCOMPARE(filesIn(folder), QStringList{QStringLiteral("long.pdf.part")});
+        QVERIFY(finishOutput(w.viewer()));
+        QCOMPARE(filesIn(folder), QStringList{QStringLiteral("long.pdf")});
+        QVERIFY(seam::testing::shown().isEmpty());
+        QCOMPARE(w.viewer()->progressWindow(), nullptr);
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(QLatin1Char('\f')), pages);
+    }
+
+    // A write that fails half way (here the file may grow no further, as
+    // on a full disk) ends the save: no file of either name, the message,
+    // and the viewer answers again.
+    void saveFailingHalfWay() {
+        const OnePagePerStep steps;
+        addManyReceipts(*m_folder, 300);
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        w.show();
+        const QString folder = m_folder->file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/long.pdf");
+        seam::testing::fileName(pdf);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(w.viewer()->outputting());
+        const qint64 written = QFileInfo(pdf + QStringLiteral(".part")).size();
+        QVERIFY(written > 0);
+        {
+            // No file of this process grows beyond what is written now.
+            struct Limit {
+                rlimit before{};
+                void (*handler)(int) = nullptr;
+                explicit Limit(rlim_t size) {
+                    getrlimit(RLIMIT_FSIZE, &before);
+                    handler = std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit to = before;
+                    to.rlim_cur = size;
+                    setrlimit(RLIMIT_FSIZE, &to);
+                }
+                ~Limit() {
+                    setrlimit(RLIMIT_FSIZE, &before);
+                    std::signal(SIGXFSZ, handler);
+                }
+            } limit(rlim_t(written) + 1024);
+            QVERIFY(finishOutput(w.viewer()));
+        }
+        QVERIFY2(filesIn(folder).isEmpty(), qPrintable(filesIn(folder).join(QLatin1Char(' '))));
+        QCOMPARE(seam::testing::shown().size(), 1);
+        QCOMPARE(seam::testing::shown().at(0).icon, seam::Icon::Critical);
+        QVERIFY2(seam::testing::shown().at(0).text.startsWith(QStringLiteral("فايل گزارش ذخيره نشد: ")),
+                 qPrintable(seam::testing::shown().at(0).text));
+        QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_End,
+                        Qt::ControlModifier);
+        QCOMPARE(w.viewer()->currentPage(), w.report()->pageCount() - 1);
+    }
+
+    // A save that cannot be written leaves no file, says why, and the
+    // viewer answers as before.
+    void saveFailureNamesItsCause_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("makeFolder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder missing") << "no such folder/long.pdf" << false
+                                        << QStringLiteral("وجود ندارد");
+        QTest::newRow("name of a folder") << "long.pdf" << true << QStringLiteral("نام يك پوشه است");
+    }
+    void saveFailureNamesItsCause() {
+        QFETCH(QString, name);
+        QFETCH(bool, makeFolder);
+        QFETCH(QString, cause);
+        addManyReceipts(*m_folder, 300);
+        handOverTotal(QStringLiteral("RptTotal.rpt"));
+        FrmTotalReport w;
+        w.show();
+        const QString folder = m_folder->file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + name;
+        if (makeFolder)
+            QVERIFY(QDir().mkpath(path));
+        seam::testing::fileName(path);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY(finishOutput(w.viewer()));
+        QCOMPARE(seam::testing::shown().size(), 1);
+        const seam::Shown said = seam::testing::shown().at(0);
+        QCOMPARE(said.icon, seam::Icon::Critical);
+        QVERIFY2(said.text.startsWith(QStringLiteral("فايل گزارش ذخيره نشد")), qPrintable(said.text));
+        QVERIFY2(said.text.contains(cause), qPrintable(said.text));
+        QVERIFY(filesIn(folder).isEmpty());
+        QCOMPARE(QFileInfo(path).isDir(), makeFolder);
+        QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("pageScrollArea")), Qt::Key_End,
+                        Qt::ControlModifier);
+        QCOMPARE(w.viewer()->currentPage(), w.report()->pageCount() - 1);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/typing.h"
+#include "tests/support/viewer_output.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -1224,12 +1225,14 @@ private slots:
         QCOMPARE(seam::testing::saveDialogs(), QList<seam::ExistingFile>{seam::ExistingFile::DialogAsks});
         seam::testing::fileName(f.file(QStringLiteral("saved")));
         QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
+        QVERIFY(finishOutput(&viewer));
         QVERIFY(QFile::exists(f.file(QStringLiteral("saved.pdf"))));
         QVERIFY(comparable(pdfText(f.file(QStringLiteral("saved.pdf"))))
                     .contains(comparable(QStringLiteral("سيمان"))));
         QVERIFY(seam::testing::shown().isEmpty());
         seam::testing::fileName(f.file(QStringLiteral("no such folder/x.pdf")));
         QTest::mouseClick(button("savePdfButton"), Qt::LeftButton);
+        QVERIFY(!viewer.outputting());
         QCOMPARE(seam::testing::shown().size(), 1);
         QCOMPARE(seam::testing::shown().at(0).icon, seam::Icon::Critical);
 
@@ -1586,6 +1589,7 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         ReportViewer::printNextToFile(pdf);
         QTest::keyClick(viewer.focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(finishOutput(&viewer));
         QVERIFY(QFile::exists(pdf));
         QVERIFY(comparable(pdfText(pdf)).contains(comparable(QStringLiteral("سيمان"))));
         QVERIFY(seam::testing::shown().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/report/paragraphs.h"
+#include "platform/report/report_output.h"
 #include "platform/report/report_template.h"
 #include "platform/report/selection_formula.h"
 
@@ -741,58 +742,20 @@ void Report::renderPage(int page, QPainter &painter, const QRectF &target,
     painter.restore();
 }
 
-namespace {
-QPageLayout layoutOf(const Report &report, QPageSize::PageSizeId fallback = QPageSize::A4) {
-    const QSizeF mm = report.pageSizeMm();
-    const bool landscape = mm.width() > mm.height();
-    const QSizeF portrait = landscape ? mm.transposed() : mm;
-    QPageSize size(portrait, QPageSize::Millimeter);
-    if (!size.isValid())
-        size = QPageSize(fallback);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-} // namespace
-
 bool Report::exportPdf(const QString &path) const {
-    if (!d->data)
+    try {
+        const auto output = ReportOutput::toPdf(*this, path);
+        return output->step(-1);
+    } catch (const ReportError &) {
         return false;
-    QPdfWriter writer(path);
-    writer.setPageLayout(layoutOf(*this));
-    writer.setResolution(600);
-    writer.setTitle(d->tpl.title);
-    writer.setCreator(QStringLiteral("Tolvar"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    const QRectF target(QPointF(0, 0), writer.pageLayout().fullRectPixels(writer.resolution()).size());
-    for (int page = 0; page < pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        renderPage(page, painter, target);
     }
-    return painter.end();
 }
 
 bool Report::print(QPrinter &printer) const {
-    if (!d->data)
+    try {
+        const auto output = ReportOutput::toPrinter(*this, printer);
+        return output->step(-1);
+    } catch (const ReportError &) {
         return false;
-    printer.setDocName(d->tpl.title);
-    printer.setPageLayout(layoutOf(*this));
-    printer.setFullPage(true);
-    int from = 1;
-    int to = pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(pageCount(), printer.toPage() > 0 ? printer.toPage() : pageCount());
     }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    for (int page = from; page <= to; ++page) {
-        if (page > from)
-            printer.newPage();
-        renderPage(page - 1, painter, target);
-    }
-    return painter.end();
 }

@@ -111,10 +111,12 @@ public:
     void renderPage(int page, QPainter &painter, const QRectF &target,
                     QList<TextPlacement> *placements = nullptr) const;
 
-    // Writes every page into a PDF file; false when the file cannot be written.
+    // Writes every page into a PDF file at once; false when the file cannot
+    // be written (nothing is left behind then). A window writes a long
+    // report in steps instead: see report_output.h.
     bool exportPdf(const QString &path) const;
     // Prints the pages the printer's range names (every page by default) on
-    // the template's paper; false when the printer cannot be used.
+    // the template's paper at once; false when the printer cannot be used.
     bool print(QPrinter &printer) const;
 
 private:

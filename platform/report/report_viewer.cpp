@@ -1,9 +1,12 @@
 #include "platform/report/report_viewer.h"
 
 #include "platform/report/report.h"
+#include "platform/report/report_error.h"
+#include "platform/report/report_output.h"
 #include "platform/seams.h"
 
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,10 +16,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -244,6 +249,47 @@ private:
     bool m_navigating = false;
 };
 
+// The window of a save or print under way: the page being painted of how
+// many, a bar and the cancel button. Escape and the window's close button
+// cancel as the button does (QDialog's reject).
+class OutputProgress : public QDialog {
+public:
+    OutputProgress(QWidget *parent, const QString &title) : QDialog(parent) {
+        setObjectName(QStringLiteral("outputProgress"));
+        setWindowTitle(title);
+        setLayoutDirection(Qt::RightToLeft);
+        // Modal to the window it belongs to; a viewer that is a window of
+        // its own has none to own its progress, which is then modal to the
+        // whole program.
+        setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("progressLabel"));
+        m_label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_label);
+        m_bar = new QProgressBar(this);
+        m_bar->setObjectName(QStringLiteral("progressBar"));
+        m_bar->setTextVisible(false);
+        layout->addWidget(m_bar);
+        auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        cancel->setAutoDefault(false);
+        layout->addWidget(cancel, 0, Qt::AlignHCenter);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        setMinimumWidth(m_label->fontMetrics().horizontalAdvance(QStringLiteral("صفحه 88888888 از 88888888")) +
+                         80);
+    }
+    void setProgress(int done, int total) {
+        m_label->setText(QStringLiteral("صفحه %1 از %2").arg(std::min(done + 1, total)).arg(total));
+        m_bar->setRange(0, std::max(1, total));
+        m_bar->setValue(done);
+    }
+
+private:
+    QLabel *m_label;
+    QProgressBar *m_bar;
+};
+
 } // namespace report
 
 namespace {
@@ -260,6 +306,8 @@ constexpr int kRowSpacing = 6;
 constexpr int kButtonPadding = 10;
 constexpr int kLabelMargin = 4;
 constexpr int kBoxDigits = 7;
+const QString kSaveFailed = QStringLiteral("فايل گزارش ذخيره نشد");
+const QString kPrintFailed = QStringLiteral("چاپ گزارش انجام نشد");
 
 QString &nextPrintFile() {
     static QString path;
@@ -364,11 +412,26 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent) {
     m_pages->pageChanged = [this] { updateButtons(); };
     m_pages->setPages(nullptr, m_zoom);
     updateButtons();
+    m_outputTimer = new QTimer(this);
+    m_outputTimer->setObjectName(QStringLiteral("outputTimer"));
+    m_outputTimer->setInterval(0);
+    connect(m_outputTimer, &QTimer::timeout, this, &ReportViewer::outputNextStep);
 }
 
-ReportViewer::~ReportViewer() { m_pages->pageChanged = nullptr; }
+ReportViewer::~ReportViewer() {
+    // A save or print left unfinished leaves nothing behind. Its progress
+    // window goes now: it may have no parent to take it along.
+    delete m_progress;
+    m_progress = nullptr;
+    if (m_output)
+        stopOutput(true, true);
+    m_pages->pageChanged = nullptr;
+}
 
 void ReportViewer::setReportSource(Report *report) {
+    // The report written must stay: another one ends the save or print.
+    if (m_output && report != m_shown)
+        stopOutput(true, true);
     m_report = report;
     if (m_shown && m_shown != report) {
         m_shown = nullptr;
@@ -503,25 +566,118 @@ void ReportViewer::goToTypedPage() {
 }
 
 void ReportViewer::printReport() {
-    if (!m_shown)
+    if (!m_shown || m_output)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(this, printer, m_shown->pageCount()))
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!choosePrinter(this, *printer, m_shown->pageCount()))
         return;
-    if (!m_shown->print(printer))
-        seam::message(this, QStringLiteral("چاپ گزارش انجام نشد"), kAttention, seam::Icon::Critical);
+    std::unique_ptr<ReportOutput> output;
+    try {
+        output = ReportOutput::toPrinter(*m_shown, *printer);
+    } catch (const ReportError &e) {
+        seam::message(this, kPrintFailed + QStringLiteral(": ") + e.message(), kAttention, seam::Icon::Critical);
+        return;
+    }
+    m_printer = std::move(printer);
+    startOutput(std::move(output), false);
 }
 
 void ReportViewer::saveAsPdf() {
-    if (!m_shown)
+    if (!m_shown || m_output)
         return;
     QString path = seam::saveFileName(this, QStringLiteral("ذخيره گزارش"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    if (!m_shown->exportPdf(path))
-        seam::message(this, QStringLiteral("فايل گزارش ذخيره نشد"), kAttention, seam::Icon::Critical);
+    std::unique_ptr<ReportOutput> output;
+    try {
+        output = ReportOutput::toPdf(*m_shown, path);
+    } catch (const ReportError &e) {
+        seam::message(this, kSaveFailed + QStringLiteral(": ") + e.message(), kAttention, seam::Icon::Critical);
+        return;
+    }
+    startOutput(std::move(output), true);
+}
+
+int &ReportViewer::outputStepMs() {
+    // Well under the tenth of a second within which a window must answer.
+    static int ms = 20;
+    return ms;
+}
+
+bool ReportViewer::outputting() const { return m_output != nullptr; }
+
+QWidget *ReportViewer::progressWindow() const { return m_progress.data(); }
+
+void ReportViewer::startOutput(std::unique_ptr<ReportOutput> output, bool saving) {
+    m_output = std::move(output);
+    m_saving = saving;
+    // The viewer takes no input while the pages go out: a click or a key
+    // meant for it is not kept for afterwards. Its progress window belongs
+    // to the viewer's window, so that it stays enabled.
+    setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    m_progress = new report::OutputProgress(isWindow() ? nullptr : window(),
+                                            saving ? QStringLiteral("ذخيره گزارش") : QStringLiteral("چاپ گزارش"));
+    m_progress->setProgress(0, m_output->pageCount());
+    connect(m_progress, &QDialog::rejected, this, &ReportViewer::cancelOutput);
+    m_progress->show();
+    m_outputTimer->start();
+}
+
+void ReportViewer::outputNextStep() {
+    if (!m_output) {
+        m_outputTimer->stop();
+        return;
+    }
+    try {
+        if (m_output->step(outputStepMs())) {
+            endOutput();
+            return;
+        }
+        if (m_progress)
+            m_progress->setProgress(m_output->pagesDone(), m_output->pageCount());
+    } catch (const ReportError &e) {
+        const bool saving = m_saving;
+        endOutput();
+        seam::message(this, (saving ? kSaveFailed : kPrintFailed) + QStringLiteral(": ") + e.message(),
+                      kAttention, seam::Icon::Critical);
+    }
+}
+
+void ReportViewer::cancelOutput() {
+    if (m_output)
+        stopOutput(true);
+}
+
+void ReportViewer::stopOutput(bool cancelled, bool quietly) {
+    const bool saving = m_saving;
+    if (cancelled && m_output)
+        m_output->cancel();
+    endOutput();
+    if (cancelled && !quietly)
+        seam::message(this,
+                      saving ? QStringLiteral("ذخيره گزارش لغو شد و فايلي نوشته نشد")
+                             : QStringLiteral("چاپ گزارش لغو شد"),
+                      kAttention, seam::Icon::Information);
+}
+
+void ReportViewer::endOutput() {
+    m_outputTimer->stop();
+    // The output paints on the printer: it goes first.
+    m_output.reset();
+    m_printer.reset();
+    if (m_progress) {
+        disconnect(m_progress, nullptr, this, nullptr);
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    setEnabled(true);
+    unsetCursor();
+    updateButtons();
+    m_pages->setFocus();
 }
 
 void ReportViewer::updateButtons() {

@@ -9,19 +9,33 @@
 // Up go one screen, the arrows scroll, Ctrl+Home and Ctrl+End go to the
 // first and the last page, Ctrl+P prints and Escape closes the viewer's
 // window as its close button does.
+//
+// A save as PDF or a print runs in steps on the event loop: a few pages at a
+// time (see report_output.h), behind a progress window `outputProgress`
+// that is modal to the viewer's window and shows "صفحه x از y"
+// (`progressLabel`), a bar (`progressBar`) and "انصراف" (`cancelButton`,
+// also Escape). Meanwhile the viewer is disabled, so no click or key
+// reaches it; after a cancel the viewer is as it was.
 
 #include <QPair>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+class QPrinter;
+class QTimer;
+class ReportOutput;
 class QLineEdit;
 class QPushButton;
 class Report;
 
 namespace report {
 class PageView;
+class OutputProgress;
 }
 
 class ReportViewer : public QWidget {
@@ -70,6 +84,13 @@ public:
     // to the PDF file named here (once), and is cancelled when none is.
     static void printNextToFile(const QString &pdfPath);
 
+    // A save or a print under way, and its progress window (nullptr when
+    // none). Each step paints pages for about outputStepMs() milliseconds
+    // (one page when 0).
+    bool outputting() const;
+    QWidget *progressWindow() const;
+    static int &outputStepMs();
+
 public slots:
     void zoomIn();
     void zoomOut();
@@ -84,6 +105,8 @@ public slots:
     // Goes to the page typed in the page box; a number that names no page
     // is refused with a message.
     void goToTypedPage();
+    // Stops the save or print under way (the progress window's cancel).
+    void cancelOutput();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -113,4 +136,18 @@ private:
     QLineEdit *m_pageBox = nullptr;
     QLabel *m_pageLabel = nullptr;
     report::PageView *m_pages = nullptr;
+
+    // The save or print under way.
+    void startOutput(std::unique_ptr<ReportOutput> output, bool saving);
+    void outputNextStep();
+    // Ends it: told to the operator unless quietly (the report went away).
+    void stopOutput(bool cancelled, bool quietly = false);
+    void endOutput();
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<ReportOutput> m_output;
+    bool m_saving = false;
+    // Not the viewer's child (a disabled viewer would disable it too): it
+    // may go with the viewer's window first.
+    QPointer<report::OutputProgress> m_progress;
+    QTimer *m_outputTimer = nullptr;
 };

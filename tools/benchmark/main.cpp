@@ -1,4 +1,4 @@
-// benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names|big[,...]]
+// benchmark <program folder> [--runs N] [--only login|list|weighing|reports|names|big|save[,...]]
 //
 // (benchmark <program folder> --first-login: one login of a fresh start, run
 // by the benchmark itself in a new process for each run of that figure.)
@@ -7,7 +7,8 @@
 // make-receipts) through the program's own layers and windows, offscreen: the
 // login to the receipt list shown, the list's first screen and a scroll to its
 // end, each search of the main window, the weighing form's plate lookup and
-// saves, receipt and total reports, and the extra memory of the main window.
+// saves, receipt and total reports, the all-years report saved as PDF, and the
+// extra memory of the main window.
 // Each figure is the median of N runs; beside it stands the median time of the
 // bare SQLite query that the operation needs on the same file (the floor) and
 // the ratio of the two. Nothing here is a test: it prints a table.
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -1327,6 +1329,77 @@ struct Bench {
                         QStringLiteral("VmHWM above the resident set before the window opened"), true});
         out << "  extra memory: " << peakMb << " MB\n";
     }
+
+    // The all-years report saved as PDF as the operator saves it: the
+    // window's report read whole, then the viewer's save button, its pages
+    // written in steps behind the progress window while the program
+    // repaints. One run: at a million receipts it takes minutes.
+    void bigReportSaved() {
+        out << "all-years report saved as PDF\n";
+        ReportWindow::readInSteps() = true;
+        QDir(folder).mkpath(QStringLiteral("Reports"));
+        QFile::copy(templatePath(QStringLiteral("RptBasculeReport.rpt")),
+                    QDir(folder).filePath(QStringLiteral("Reports/RptBasculeReport.rpt")));
+        SharedState &s = shared();
+        s.ReportFile = QStringLiteral("RptBasculeReport.rpt");
+        s.IsGhabzPrint = false;
+        auto *w = new FrmTotalReport;
+        w->show();
+        while (w->readingReport())
+            QCoreApplication::processEvents();
+        if (!w->viewer()->shownReport())
+            qFatal("the all-years report did not load");
+        paint(w);
+        const int pages = w->report()->pageCount();
+        const QString pdf = QDir(folder).filePath(QStringLiteral("all-years.pdf"));
+        QFile::remove(pdf);
+        settle();
+        const qint64 before = procStatusKb("VmRSS");
+        resetPeakMemory();
+        QElapsedTimer clock, sinceTick;
+        double longest = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        // What the parts before showed does not count here.
+        seam::testing::clear();
+        seam::testing::fileName(pdf);
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+        child<QPushButton>(w, "savePdfButton")->click();
+        if (!w->viewer()->outputting())
+            qFatal("the save did not start");
+        while (w->viewer()->outputting())
+            QCoreApplication::processEvents();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        ticker.stop();
+        const double peakMb = (procStatusKb("VmHWM") - before) / 1024.0;
+        if (!QFile::exists(pdf) || !seam::testing::shown().isEmpty())
+            qFatal("the all-years report was not saved: %s",
+                   qPrintable(seam::testing::shown().isEmpty() ? QString() : seam::testing::shown().at(0).text));
+        const double fileMb = QFileInfo(pdf).size() / 1048576.0;
+        QFile::remove(pdf);
+        delete w;
+        settle();
+        add(QStringLiteral("all-years report saved as PDF: time per 1,000 pages"), {ms * 1000.0 / pages}, {}, {},
+            QString(),
+            QStringLiteral("one run: %1 pages in %2 s, a file of %3 MB; written in steps behind the progress "
+                           "window")
+                .arg(pages)
+                .arg(ms / 1000.0, 0, 'f', 1)
+                .arg(fileMb, 0, 'f', 0));
+        add(QStringLiteral("all-years report saved as PDF: longest stall of the event loop"), {longest}, {}, {},
+            QStringLiteral("< 100 ms"), QStringLiteral("largest gap between ticks of a 10 ms timer"));
+        rows.push_back({QStringLiteral("peak extra memory, all-years report saved as PDF"), peakMb, -1, -1,
+                        QStringLiteral("< 150 MB"),
+                        QStringLiteral("VmHWM above the resident set before the save (the report read and shown)"),
+                        true});
+        out << "  extra memory: " << peakMb << " MB\n";
+    }
 };
 
 // The offscreen screen: a common operator's monitor, so the list shows as
@@ -1367,7 +1440,7 @@ int main(int argc, char **argv) {
     }
     if (!ok || b.folder.isEmpty() || b.runs < 1) {
         QTextStream(stderr) << "usage: benchmark <program folder made by make-receipts> [--runs N] "
-                               "[--only login|list|weighing|reports|names|big[,...]]\n";
+                               "[--only login|list|weighing|reports|names|big|save[,...]]\n";
         return 2;
     }
     useScreen(b.folder);
@@ -1406,6 +1479,8 @@ int main(int argc, char **argv) {
             b.bigList();
             b.bigReport();
         }
+        if (part("save"))
+            b.bigReportSaved();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "error: " << e.what() << "\n";
         return 1;
