@@ -8,6 +8,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,28 @@ QString unusedCopyName(const QFileInfo &target) {
     while (QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-journal")));
     return name;
 }
+// A lock file that names no holder: its maker was killed between making it
+// and writing who holds it (a backup's lock, or Qt's ".rmlock" taken while
+// it cleared a dead backup's lock). Qt counts such a file stale only by its
+// age, ten minutes for the backup's lock, so it would hold up every backup
+// till then. One that still names nobody a few seconds on has lost its
+// maker: it is removed, unless a live process holds the system's lock on it
+// (which QLockFile's removal checks). True when one was removed.
+bool clearHalfMadeLocks(const QString &lockName) {
+    constexpr qint64 kWrittenWithinMs = 2000;
+    bool cleared = false;
+    for (const QString &name : {lockName + QStringLiteral(".rmlock"), lockName}) {
+        const QFileInfo info(name);
+        if (!info.exists() || info.lastModified().msecsTo(QDateTime::currentDateTime()) < kWrittenWithinMs)
+            continue;
+        QLockFile half(name);
+        qint64 pid = 0;
+        QString host, application;
+        if (!half.getLockInfo(&pid, &host, &application) && half.removeStaleLockFile())
+            cleared = true;
+    }
+    return cleared;
+}
 } // namespace
 
 namespace backup {
@@ -95,7 +118,9 @@ void Database::backupTo(const QString &file) {
     // a backup still running from ever losing it, however long it takes.
     QLockFile lock(backup::lockName(m_file));
     lock.setStaleLockTime(10 * 60 * 1000);
-    const bool locked = lock.tryLock(backup::waitForOtherMs);
+    bool locked = lock.tryLock(backup::waitForOtherMs);
+    if (!locked && lock.error() == QLockFile::LockFailedError && clearHalfMadeLocks(backup::lockName(m_file)))
+        locked = lock.tryLock(0);
     if (!locked && lock.error() == QLockFile::LockFailedError)
         throw BackupUnderWay(QStringLiteral("backup: another backup of %1 is under way").arg(m_file));
     // A lock that cannot be made (a data folder that may not be written):

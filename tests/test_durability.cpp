@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QTest>
 
 #include <sqlcipher/sqlite3.h>
@@ -336,6 +337,8 @@ private slots:
     void killedBackupLeavesNothingALaterOneKeeps();
     void leftoverListRemovesOnlyBackupCopies_data();
     void leftoverListRemovesOnlyBackupCopies();
+    void lockLeftHalfMadeHoldsUpNoBackup_data();
+    void lockLeftHalfMadeHoldsUpNoBackup();
     void backupUnderWayIsNeverRemoved();
     void twoBackupsStartedTogetherBothEndWhole();
 };
@@ -579,6 +582,53 @@ void TestDurability::leftoverListRemovesOnlyBackupCopies() {
     auto copy = Database::openFile(taken, testDatabasePassword(), false);
     QCOMPARE(copy->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
     copy.reset();
+    Database::closeAll();
+}
+
+// A backup killed in the moment between making its lock file and writing
+// who holds it leaves a lock that names nobody; so may one killed while it
+// cleared an earlier dead backup's lock (Qt's ".rmlock" beside it). Neither
+// may hold up every later backup: the next one takes the data file's backup
+// all the same.
+void TestDurability::lockLeftHalfMadeHoldsUpNoBackup_data() {
+    QTest::addColumn<QString>("lock");   // the lock file's text, "" for none
+    QTest::addColumn<QString>("rmlock"); // the text of the one beside it
+    QTest::addColumn<bool>("old");       // left a minute ago, not just now
+    QTest::newRow("lock naming nobody") << "" << QString() << true;
+    QTest::newRow("lock naming a dead backup, its clearing half made") << "dead" << "" << true;
+}
+
+void TestDurability::lockLeftHalfMadeHoldsUpNoBackup() {
+    QFETCH(QString, lock);
+    QFETCH(QString, rmlock);
+    QFETCH(bool, old);
+    TestFolder f;
+    const QString lockName = backup::lockName(f.file(QStringLiteral("Data/db.mdb")));
+    // A process that has ended: its number names no running program.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    const QByteArray dead = QByteArray::number(pid) + "\n" +
+                            QCoreApplication::applicationName().toUtf8() + "\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    const auto leave = [&](const QString &name, const QString &text) {
+        if (text.isNull())
+            return;
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text == QLatin1String("dead") ? dead : QByteArray());
+        if (old)
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    };
+    leave(lockName, lock);
+    leave(lockName + QStringLiteral(".rmlock"), rmlock);
+    WaitForOtherBackup shortWait(300);
+    const QString taken = f.file(QStringLiteral("taken.BDB"));
+    Database::open(f.connStr())->backupTo(taken);
+    QVERIFY(QFileInfo::exists(taken));
+    QVERIFY(!QFileInfo::exists(lockName));
     Database::closeAll();
 }
 
