@@ -12,6 +12,8 @@
 #include "platform/backup.h"
 #include "platform/data_control.h"
 #include "platform/database.h"
+#include "tests/support/backup_wait.h"
+#include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
@@ -122,78 +124,23 @@ int backupLoop(const QString &folder, const QString &into) {
     }
 }
 
-// A file layer under the engine that stops the process (SIGSTOP) at the
-// first write to a backup's copy, after saying "p": the test holds a backup
-// in the middle of its copy for as long as it likes.
+// Stops the process (SIGSTOP) at the first write to a backup's copy, after
+// saying "p": the test holds a backup in the middle of its copy for as long
+// as it likes.
 class StopAtCopy {
 public:
-    StopAtCopy() {
-        s_real = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_real;
-        s_vfs.zName = "stop-at-copy";
-        s_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
-        s_vfs.xOpen = open;
-        sqlite3_vfs_register(&s_vfs, 1);
-    }
+    StopAtCopy() { m_files.beforeWrite(stopAtCopy); }
 
 private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file *real;
-        bool copy;
-    };
-    static sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
-    static const sqlite3_io_methods *m(sqlite3_file *f) { return real(f)->pMethods; }
-    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags) {
-        File *p = reinterpret_cast<File *>(file);
-        p->real = reinterpret_cast<sqlite3_file *>(p + 1);
-        p->copy = name && std::strstr(name, ".part-") && !std::strstr(name, "-journal");
-        std::memset(p->real, 0, size_t(s_real->szOsFile));
-        const int rc = s_real->xOpen(s_real, name, p->real, flags, outFlags);
-        p->base.pMethods = p->real->pMethods ? &s_methods : nullptr;
-        return rc;
+    static void stopAtCopy(const char *name) {
+        if (s_stopped || !name || !std::strstr(name, ".part-") || std::strstr(name, "-journal"))
+            return;
+        s_stopped = true;
+        say("p");
+        ::raise(SIGSTOP);
     }
-    static int write(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
-        if (reinterpret_cast<File *>(f)->copy && !s_stopped) {
-            s_stopped = true;
-            say("p");
-            ::raise(SIGSTOP);
-        }
-        return m(f)->xWrite(real(f), b, n, o);
-    }
-    static int close(sqlite3_file *f) {
-        const int rc = m(f)->xClose(real(f));
-        f->pMethods = nullptr;
-        return rc;
-    }
-    static inline sqlite3_vfs *s_real = nullptr;
-    static inline sqlite3_vfs s_vfs{};
+    BusyFiles m_files;
     static inline bool s_stopped = false;
-    static inline const sqlite3_io_methods s_methods = {
-        3,
-        close,
-        [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return m(f)->xRead(real(f), b, n, o); },
-        write,
-        [](sqlite3_file *f, sqlite3_int64 size) { return m(f)->xTruncate(real(f), size); },
-        [](sqlite3_file *f, int flags) { return m(f)->xSync(real(f), flags); },
-        [](sqlite3_file *f, sqlite3_int64 *size) { return m(f)->xFileSize(real(f), size); },
-        [](sqlite3_file *f, int level) { return m(f)->xLock(real(f), level); },
-        [](sqlite3_file *f, int level) { return m(f)->xUnlock(real(f), level); },
-        [](sqlite3_file *f, int *out) { return m(f)->xCheckReservedLock(real(f), out); },
-        [](sqlite3_file *f, int op, void *arg) { return m(f)->xFileControl(real(f), op, arg); },
-        [](sqlite3_file *f) { return m(f)->xSectorSize(real(f)); },
-        [](sqlite3_file *f) { return m(f)->xDeviceCharacteristics(real(f)); },
-        [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
-            return m(f)->xShmMap(real(f), page, size, extend, out);
-        },
-        [](sqlite3_file *f, int offset, int n, int flags) {
-            return m(f)->xShmLock(real(f), offset, n, flags);
-        },
-        [](sqlite3_file *f) { m(f)->xShmBarrier(real(f)); },
-        [](sqlite3_file *f, int deleteFlag) { return m(f)->xShmUnmap(real(f), deleteFlag); },
-        [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) { return m(f)->xFetch(real(f), o, n, out); },
-        [](sqlite3_file *f, sqlite3_int64 o, void *p) { return m(f)->xUnfetch(real(f), o, p); },
-    };
 };
 
 // The third child: one backup of the data file to target, "b" once it
@@ -213,15 +160,6 @@ int backupOnce(const QString &folder, const QString &target, bool paused) {
         return 1;
     }
 }
-
-// A backup's wait for another one, set for a test's length.
-struct WaitForOtherBackup {
-    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
-    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
-    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
-    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
-    int old;
-};
 
 // What the saver said before it died.
 struct Said {

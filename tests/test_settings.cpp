@@ -13,6 +13,7 @@
 #include "station/login/password.h"
 #include "station/shared_state.h"
 #include "station/window_registry.h"
+#include "tests/support/backup_wait.h"
 #include "tests/support/busy_files.h"
 #include "tests/support/fixture.h"
 
@@ -163,15 +164,6 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
-};
-
-// A backup's wait for another one, set for a test's length.
-struct WaitForOtherBackup {
-    explicit WaitForOtherBackup(int ms) : old(std::exchange(backup::waitForOtherMs, ms)) {}
-    ~WaitForOtherBackup() { backup::waitForOtherMs = old; }
-    WaitForOtherBackup(const WaitForOtherBackup &) = delete;
-    WaitForOtherBackup &operator=(const WaitForOtherBackup &) = delete;
-    int old;
 };
 
 // Closed by the window itself: hidden, and gone once deferred deletes ran.

@@ -10,6 +10,7 @@
 //     ... open a data file ...
 //     busy.refused()           // how many were answered busy
 //     busy.fullDisk(true);     // writes fail as on a disk without room
+//     busy.beforeWrite(hook);  // hook(file name) before every write
 //
 // Close the connections opened meanwhile before the object goes.
 
@@ -29,6 +30,7 @@ public:
         s_refuse = 0;
         s_refused = 0;
         s_full = false;
+        s_beforeWrite = nullptr;
         sqlite3_vfs_register(&s_vfs, 1);
     }
     ~BusyFiles() {
@@ -44,11 +46,15 @@ public:
     // Every write from now on fails as on a full disk (true), or goes
     // through again (false).
     void fullDisk(bool full) { s_full = full; }
+    // Called with the file's name (null for a temporary file) before every
+    // write from now on, e.g. to stop the process in the middle of a copy.
+    void beforeWrite(void (*hook)(const char *name)) { s_beforeWrite = hook; }
 
 private:
     struct File {
         sqlite3_file base;
         sqlite3_file *real;
+        const char *name; // the engine keeps it until the file is closed
     };
     static sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
     static const sqlite3_io_methods *m(sqlite3_file *f) { return real(f)->pMethods; }
@@ -56,6 +62,7 @@ private:
     static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags) {
         File *p = reinterpret_cast<File *>(file);
         p->real = reinterpret_cast<sqlite3_file *>(p + 1);
+        p->name = name;
         std::memset(p->real, 0, size_t(s_real->szOsFile));
         const int rc = s_real->xOpen(s_real, name, p->real, flags, outFlags);
         p->base.pMethods = p->real->pMethods ? &s_methods : nullptr;
@@ -83,11 +90,14 @@ private:
     static inline int s_refuse = 0;
     static inline int s_refused = 0;
     static inline bool s_full = false;
+    static inline void (*s_beforeWrite)(const char *name) = nullptr;
     static inline const sqlite3_io_methods s_methods = {
         3,
         close,
         [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return m(f)->xRead(real(f), b, n, o); },
         [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+            if (s_beforeWrite)
+                s_beforeWrite(reinterpret_cast<File *>(f)->name);
             return s_full ? SQLITE_FULL : m(f)->xWrite(real(f), b, n, o);
         },
         [](sqlite3_file *f, sqlite3_int64 size) { return m(f)->xTruncate(real(f), size); },
