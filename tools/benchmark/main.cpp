@@ -83,6 +83,33 @@ double timed(const std::function<void()> &f) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// The longest the event loop stood still while it ran: the largest gap
+// between ticks of a 10 ms timer, in milliseconds.
+class StallMeter {
+public:
+    StallMeter() {
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+    }
+    void start() {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    double stop() {
+        m_ticker.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
 void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1278,17 +1305,10 @@ struct Bench {
             settle();
             const qint64 before = procStatusKb("VmRSS");
             resetPeakMemory();
-            QElapsedTimer clock, sinceTick;
-            double longest = 0;
-            QTimer ticker;
-            ticker.setInterval(10);
-            QObject::connect(&ticker, &QTimer::timeout, [&] {
-                longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-                sinceTick.restart();
-            });
+            QElapsedTimer clock;
+            StallMeter stalls;
             clock.start();
-            sinceTick.start();
-            ticker.start();
+            stalls.start();
             auto *w = new FrmTotalReport;
             w->show();
             double shown = -1;
@@ -1303,9 +1323,8 @@ struct Bench {
             }
             paint(w);
             whole.push_back(clock.nsecsElapsed() / 1e6);
-            ticker.stop();
             first.push_back(shown);
-            stall.push_back(longest);
+            stall.push_back(stalls.stop());
             pages = w->report()->pageCount();
             last.push_back(timed([&] {
                 w->viewer()->showPage(pages - 1);
@@ -1356,27 +1375,20 @@ struct Bench {
         settle();
         const qint64 before = procStatusKb("VmRSS");
         resetPeakMemory();
-        QElapsedTimer clock, sinceTick;
-        double longest = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-        });
+        QElapsedTimer clock;
+        StallMeter stalls;
         // What the parts before showed does not count here.
         seam::testing::clear();
         seam::testing::fileName(pdf);
         clock.start();
-        sinceTick.start();
-        ticker.start();
+        stalls.start();
         child<QPushButton>(w, "savePdfButton")->click();
         if (!w->viewer()->outputting())
             qFatal("the save did not start");
         while (w->viewer()->outputting())
             QCoreApplication::processEvents();
         const double ms = clock.nsecsElapsed() / 1e6;
-        ticker.stop();
+        const double longest = stalls.stop();
         const double peakMb = (procStatusKb("VmHWM") - before) / 1024.0;
         if (!QFile::exists(pdf) || !seam::testing::shown().isEmpty())
             qFatal("the all-years report was not saved: %s",
