@@ -264,6 +264,15 @@ private:
     QByteArray m_output;
 };
 
+// n plain receipts in the folder's data file, the connection closed after.
+void addReceipts(TestFolder &f, int n) {
+    for (int i = 0; i < n; ++i)
+        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw) "
+                              "VALUES (14030101, ?, 1, 1, ?)"),
+               {1000 + i, i});
+    Database::closeAll();
+}
+
 } // namespace
 
 class TestDurability : public QObject {
@@ -575,11 +584,7 @@ void TestDurability::lockLeftHalfMadeHoldsUpNoBackup() {
 // says that a backup is under way, and the first one ends whole.
 void TestDurability::backupUnderWayIsNeverRemoved() {
     TestFolder f;
-    for (int i = 0; i < 50; ++i)
-        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw) "
-                              "VALUES (14030101, ?, 1, 1, ?)"),
-               {1000 + i, i});
-    Database::closeAll();
+    addReceipts(f, 50);
     const QDir into(f.file(QStringLiteral("backups")));
     QVERIFY(QDir().mkpath(into.path()));
     const QString first = into.filePath(QStringLiteral("first.BDB"));
@@ -614,11 +619,7 @@ void TestDurability::backupUnderWayIsNeverRemoved() {
 // waits for the earlier, and both backups end whole.
 void TestDurability::twoBackupsStartedTogetherBothEndWhole() {
     TestFolder f;
-    for (int i = 0; i < 2000; ++i)
-        f.exec(QStringLiteral("INSERT INTO TblMain (Tarikh, Khodroid, Kalaid, Moshtariid, Firstw) "
-                              "VALUES (14030101, ?, 1, 1, ?)"),
-               {1000 + i, i});
-    Database::closeAll();
+    addReceipts(f, 2000);
     const QDir into(f.file(QStringLiteral("backups")));
     QVERIFY(QDir().mkpath(into.path()));
     for (int round = 0; round < 5; ++round) {

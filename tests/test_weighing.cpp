@@ -632,6 +632,17 @@ QVariant lastReceipt(TestFolder &f, const char *column) {
         QStringLiteral("SELECT %1 FROM TblMain ORDER BY id DESC LIMIT 1").arg(QLatin1String(column)));
 }
 
+// A first weighing saved: the save says so and the receipt stores the row
+// of key in the list's column.
+void saveStores(Form &form, TestFolder &f, const CodedList &l, qint64 key) {
+    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
+    form->keep1W();
+    form->onSave();
+    QCOMPARE(seam::testing::shown().size(), 1);
+    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
+    QCOMPARE(lastReceipt(f, l.receiptColumn).toLongLong(), key);
+}
+
 void renameCodedRow(Database &db, const CodedList &l, qint64 key, const QString &name) {
     db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                    .arg(QLatin1String(l.table), QLatin1String(l.nameColumn), QLatin1String(l.idColumn)),
@@ -688,12 +699,7 @@ void TestWeighing::codeChoosesItsRow() {
     QCOMPARE(form.list(QLatin1String(l.list))->boundText(), QStringLiteral("12"));
     QCOMPARE(chosenId(*form.get(), l.item), 12);
 
-    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
-    form->keep1W();
-    form->onSave();
-    QCOMPARE(seam::testing::shown().size(), 1);
-    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
-    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
+    saveStores(form, *m_folder, l, 12);
     // The fee is the chosen vehicle type's.
     if (l.item == FrmNew::Khodrotype)
         QCOMPARE(lastReceipt(*m_folder, "Tarefe").toDouble(), 12000.0);
@@ -756,12 +762,7 @@ void TestWeighing::choiceKeptByKey() {
     QCOMPARE(form.list(QLatin1String(l.list))->text(), twin);
     QCOMPARE(chosenId(*form.get(), l.item), 12);
 
-    form.box(QStringLiteral("Txt_1W"))->setText(QStringLiteral("12340"));
-    form->keep1W();
-    form->onSave();
-    QCOMPARE(seam::testing::shown().size(), 1);
-    QCOMPARE(seam::testing::shown().first().text, utf8(kSaved));
-    QCOMPARE(lastReceipt(*m_folder, l.receiptColumn).toLongLong(), 12);
+    saveStores(form, *m_folder, l, 12);
 }
 
 void TestWeighing::listClickRereadsRows() {
