@@ -1284,19 +1284,25 @@ struct Bench {
         closeMain();
     }
 
-    // The all-years report opened as the operator opens it: the window,
-    // its rows read in steps while the program repaints, its first page,
-    // then the last page asked for.
-    void bigReport() {
-        out << "all-years report\n";
+    // The all-years report handed to the report window as the report form
+    // hands it, its rows to be read in steps; the window opens its template
+    // from the program folder's Reports.
+    void handOverAllYearsReport() {
         ReportWindow::readInSteps() = true;
-        // The window opens its template from the program folder's Reports.
         QDir(folder).mkpath(QStringLiteral("Reports"));
         QFile::copy(templatePath(QStringLiteral("RptBasculeReport.rpt")),
                     QDir(folder).filePath(QStringLiteral("Reports/RptBasculeReport.rpt")));
         SharedState &s = shared();
         s.ReportFile = QStringLiteral("RptBasculeReport.rpt");
         s.IsGhabzPrint = false;
+    }
+
+    // The all-years report opened as the operator opens it: the window,
+    // its rows read in steps while the program repaints, its first page,
+    // then the last page asked for.
+    void bigReport() {
+        out << "all-years report\n";
+        handOverAllYearsReport();
         std::vector<double> first, whole, stall, last;
         double peakMb = -1;
         int pages = 0;
@@ -1355,13 +1361,7 @@ struct Bench {
     // repaints. One run: at a million receipts it takes minutes.
     void bigReportSaved() {
         out << "all-years report saved as PDF\n";
-        ReportWindow::readInSteps() = true;
-        QDir(folder).mkpath(QStringLiteral("Reports"));
-        QFile::copy(templatePath(QStringLiteral("RptBasculeReport.rpt")),
-                    QDir(folder).filePath(QStringLiteral("Reports/RptBasculeReport.rpt")));
-        SharedState &s = shared();
-        s.ReportFile = QStringLiteral("RptBasculeReport.rpt");
-        s.IsGhabzPrint = false;
+        handOverAllYearsReport();
         auto *w = new FrmTotalReport;
         w->show();
         while (w->readingReport())
